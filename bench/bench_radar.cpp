@@ -8,6 +8,7 @@
 #include "widgets/ulistamod.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -209,6 +210,59 @@ void BM_PreencherContraFixo(benchmark::State& s) {
     Contadores(s, {"paginaMs", pagina}, {"fixoMs", fixo}, "xFixo");
 }
 BENCHMARK(BM_PreencherContraFixo)->Unit(benchmark::kMillisecond);
+
+// The same, with texts the page has not shown yet at every filling: each one's notes come from
+// other suppliers, on other days, for other amounts and numbers (made before the time starts),
+// as after a search of another period; "xFixo" as above. The kept texts' blocks fill after some
+// fifteen such fillings, so the iterations stay below that.
+void BM_PreencherNovosContraFixo(benchmark::State& s) {
+    using TRelogio = std::chrono::steady_clock;
+    TPaginaRadar p;
+    CarregarPagina(p);
+    TListView l;
+    for (int c = 0; c < 6; ++c)
+        l.Columns.Add();
+    std::vector<double> pagina, fixo;
+    int vez = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        ++vez;
+        const std::string prefixo = "Lote " + std::to_string(vez) + " ";
+        for (std::size_t i = 0; i < p.notas.size(); ++i) {
+            TNotaRadar& n = p.notas[i];
+            n.nomeEmissor = prefixo + "Fornecedor " + std::to_string(i % 300);
+            n.numero = std::to_string(vez * 100000 + static_cast<int>(i));
+            n.valor = 100 + static_cast<double>(i % 997) + vez * 1000 + 0.5;
+            n.dataEmissao += 70;
+        }
+        s.ResumeTiming();
+        const auto t0 = TRelogio::now();
+        p.PreencherNotas();
+        const auto t1 = TRelogio::now();
+        PreencherFixo(l);
+        const auto t2 = TRelogio::now();
+        pagina.push_back(std::chrono::duration<double>(t1 - t0).count());
+        fixo.push_back(std::chrono::duration<double>(t2 - t1).count());
+    }
+    Contadores(s, {"paginaMs", pagina}, {"fixoMs", fixo}, "xFixo");
+}
+BENCHMARK(BM_PreencherNovosContraFixo)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+// The list's first paint after a filling, as the page shows it at 1280 x 800: the columns'
+// widths are weighed against the texts of every row, then the rows in sight are drawn.
+void BM_PintarAposPreencher(benchmark::State& s) {
+    TPaginaRadar p;
+    CarregarPagina(p);
+    p.Reajustar();
+    QImage imagem(p.Lista->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : s) {
+        s.PauseTiming();
+        p.PreencherNotas();
+        s.ResumeTiming();
+        p.Lista->render(&imagem);
+    }
+}
+BENCHMARK(BM_PintarAposPreencher)->Unit(benchmark::kMillisecond);
 
 }  // namespace bench_radar
 

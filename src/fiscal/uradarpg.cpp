@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -143,32 +144,111 @@ inline std::uint64_t Espalhar(std::string_view texto) {
 constexpr std::size_t kMaximoGuardados = std::size_t{1} << 18;
 constexpr std::size_t kBlocoGuardados = std::size_t{1} << 14;
 
-// A view of texto's characters copied into the kept blocks; a null text when they are full.
-QString GuardarTexto(const QString& texto) {
-    struct TBlocos {
-        std::vector<std::unique_ptr<char16_t[]>> Blocos;
-        char16_t* Livre = nullptr;
-        std::size_t Sobra = 0;  // characters left after Livre in the last block
-        std::size_t Total = 0;
-    };
-    // Never destroyed: a view may be anywhere (a copy of a row's text) until the process ends.
-    static TBlocos& guardados = *new TBlocos;
-    const auto n = static_cast<std::size_t>(texto.size());
-    if (n == 0) return texto;
-    if (guardados.Total + n > kMaximoGuardados) return {};
+// The kept blocks: never destroyed, a view may be anywhere (a copy of a row's text) until the
+// process ends.
+struct TBlocosGuardados {
+    std::vector<std::unique_ptr<char16_t[]>> Blocos;
+    char16_t* Livre = nullptr;
+    std::size_t Sobra = 0;  // characters left after Livre in the last block
+    std::size_t Total = 0;
+};
+TBlocosGuardados& Guardados() {
+    static TBlocosGuardados& guardados = *new TBlocosGuardados;
+    return guardados;
+}
+
+// Room for n more characters in the kept blocks (n > 0), or null when they are full.
+char16_t* ReservarGuardado(std::size_t n) {
+    TBlocosGuardados& guardados = Guardados();
+    if (guardados.Total + n > kMaximoGuardados) return nullptr;
     if (guardados.Sobra < n) {
         const std::size_t tamanho = std::max(kBlocoGuardados, n);
-        guardados.Blocos.push_back(std::make_unique<char16_t[]>(tamanho));
+        // Left uninitialised: every character handed out is written before it is read.
+        guardados.Blocos.emplace_back(new char16_t[tamanho]);
         guardados.Livre = guardados.Blocos.back().get();
         guardados.Sobra = tamanho;
     }
     char16_t* inicio = guardados.Livre;
-    std::memcpy(inicio, texto.utf16(), n * sizeof(char16_t));
     guardados.Livre += n;
     guardados.Sobra -= n;
     guardados.Total += n;
+    return inicio;
+}
+
+QString VistaGuardada(const char16_t* inicio, std::size_t n) {
     return QString::fromRawData(reinterpret_cast<const QChar*>(inicio), static_cast<qsizetype>(n));
 }
+
+// A view of texto's characters copied into the kept blocks; a null text when they are full.
+QString GuardarTexto(const QString& texto) {
+    const auto n = static_cast<std::size_t>(texto.size());
+    if (n == 0) return texto;
+    char16_t* inicio = ReservarGuardado(n);
+    if (!inicio) return {};
+    std::memcpy(inicio, texto.utf16(), n * sizeof(char16_t));
+    return VistaGuardada(inicio, n);
+}
+
+bool SoAscii(std::string_view bytes) {
+    unsigned char alto = 0;
+    for (const char c : bytes)
+        alto |= static_cast<unsigned char>(c);
+    return alto < 0x80;
+}
+
+// A text for the list made from UTF-8 bytes, and whether it went into the kept blocks. An ASCII
+// text (CNPJs, days, amounts, most names) is widened straight into its place there, with no
+// text of its own made first and dropped.
+struct TTextoFeito {
+    QString Texto;
+    bool Guardado = false;
+};
+TTextoFeito FazerTexto(std::string_view bytes) {
+    if (!bytes.empty() && SoAscii(bytes)) {
+        if (char16_t* inicio = ReservarGuardado(bytes.size())) {
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                inicio[i] = static_cast<unsigned char>(bytes[i]);
+            return {VistaGuardada(inicio, bytes.size()), true};
+        }
+        return {QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())), false};
+    }
+    QString texto = ParaQString(bytes);
+    QString guardado = GuardarTexto(texto);
+    if (guardado.isNull()) return {std::move(texto), false};
+    return {std::move(guardado), true};
+}
+
+// The rows' numbers, which seldom repeat: made for each filling in one shared block, each a
+// slice of it (its characters, then a zero as any text's), rather than one allocation each. A
+// slice holds a reference to the block as any copy of a text does, so a number copied out of
+// its row keeps the block, and the last one to go frees it.
+class TBlocoNumeros {
+public:
+    // Room for numbers of caracteres characters in all (with their zeros).
+    explicit TBlocoNumeros(std::size_t caracteres)
+        : FBloco(QTypedArrayData<char16_t>::allocate(static_cast<qsizetype>(caracteres))),
+          FLivre(FBloco.data()),
+          FFim(FBloco.d_ptr() ? FBloco.data() + caracteres : FBloco.data()) {}
+
+    // The number as a slice of the block when it is ASCII and fits, else a text of its own.
+    QString Texto(std::string_view numero) {
+        if (!SoAscii(numero) || static_cast<std::size_t>(FFim - FLivre) < numero.size() + 1)
+            return ParaQString(numero);
+        char16_t* inicio = FLivre;
+        for (std::size_t i = 0; i < numero.size(); ++i)
+            inicio[i] = static_cast<unsigned char>(numero[i]);
+        inicio[numero.size()] = 0;
+        FLivre += numero.size() + 1;
+        FBloco.d_ptr()->ref();
+        return QString(QArrayDataPointer<char16_t>(FBloco.d_ptr(), inicio,
+                                                   static_cast<qsizetype>(numero.size())));
+    }
+
+private:
+    QArrayDataPointer<char16_t> FBloco;  // this filling's own reference, let go at its end
+    char16_t* FLivre;
+    char16_t* FFim;
+};
 
 // The keys of a table of texts, in the order they came. A number is kept as it is; a text's
 // bytes are copied into one block, so that comparing a key reads memory the table keeps
@@ -212,7 +292,7 @@ private:
 template <class TChave, class TChaves>
 class TTabelaTextos {
 public:
-    // The text of chave, made by fazer when the key is new.
+    // The text of chave, made by fazer (a TTextoFeito) when the key is new.
     template <class TFazer>
     const QString& Obter(TChave chave, TFazer&& fazer) {
         if (FUltimo < FTextos.size() && FChaves.Igual(FUltimo, chave)) return FTextos[FUltimo];
@@ -226,14 +306,9 @@ public:
                 l = {marca, static_cast<std::uint32_t>(FTextos.size() + 1)};
                 FChaves.Guardar(chave);
                 FEspalhados.push_back(espalhado);
-                QString texto = fazer();
-                QString guardado = GuardarTexto(texto);
-                if (guardado.isNull()) {
-                    FComuns = true;
-                    FTextos.push_back(std::move(texto));
-                } else {
-                    FTextos.push_back(std::move(guardado));
-                }
+                TTextoFeito feito = fazer();
+                if (!feito.Guardado) FComuns = true;
+                FTextos.push_back(std::move(feito.Texto));
                 FUltimo = FTextos.size() - 1;
                 return FTextos.back();
             }
@@ -310,16 +385,16 @@ public:
             }
         }
         return FDatas.Obter(FDia,
-                            [valor] { return ParaQString(FormatarDataHora(valor, "dd/mm/yyyy")); });
+                            [valor] { return FazerTexto(FormatarDataHora(valor, "dd/mm/yyyy")); });
     }
-    // "R$ " and the amount, written into one reused text and made an ASCII text at once.
+    // "R$ " and the amount, written into one reused text and widened into its place at once.
     const QString& Reais(double valor) {
         // Equal amounts share their bits, but for the two zeros: +0 takes -0 along.
         const auto bits = std::bit_cast<std::uint64_t>(valor + 0.0);
         return FReais.Obter(bits, [this, valor] {
             FEscrita.resize(3);
             AcrescentarMoeda(valor, FEscrita);
-            return QString::fromLatin1(FEscrita.data(), static_cast<qsizetype>(FEscrita.size()));
+            return FazerTexto(FEscrita);
         });
     }
     // After a filling: the tables let go of everything once one holds texts not kept (the
@@ -338,7 +413,7 @@ private:
     const QString& Texto(TTabelaTextos<std::string_view, TChavesTexto>& tabela,
                          std::string_view valor) {
         if (valor.empty()) return FNenhum;
-        return tabela.Obter(valor, [valor] { return ParaQString(valor); });
+        return tabela.Obter(valor, [valor] { return FazerTexto(valor); });
     }
 
     const QString FNenhum = QStringLiteral("—");
@@ -1022,6 +1097,10 @@ void TPaginaRadar::PreencherNotas() {
     const QColor verde = CorRGB(paleta::Verde), vermelho = CorRGB(paleta::Vermelho),
                  cinza = CorRGB(paleta::TextoLegenda);
     TSomaRadar soma;
+    std::size_t caracteresNumeros = 0;
+    for (const TNotaRadar& n : notas)
+        caracteresNumeros += n.numero.size() + 1;
+    TBlocoNumeros numeros(caracteresNumeros);
     for (const TNotaRadar& n : notas) {
         soma.Somar(n);
         // Each text is taken once into its own variable and moved into the row: a shared text
@@ -1031,7 +1110,7 @@ void TPaginaRadar::PreencherNotas() {
         QString documento = FLinhasCompactas        ? QString()
                             : n.cnpjEmissor.empty() ? SubtituloNota(n)
                                                     : textos.Documento(n.cnpjEmissor.view());
-        QString numero = n.numero.empty() ? QStringLiteral("—") : ParaQString(n.numero);
+        QString numero = n.numero.empty() ? QStringLiteral("—") : numeros.Texto(n.numero.view());
         QString data = textos.Data(n.dataEmissao);
         QString reais = textos.Reais(n.valor);
         TListItem* item = Lista->Items.Add();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <vector>
 
 namespace ov {
 
@@ -337,9 +338,32 @@ QStringList TBarraPeriodo::TextosCortados() const {
     return r;
 }
 
+namespace ubarraperiodo {
+
+// The metrics of the cards' value font at a size. Kept from one call to the next (on the
+// interface thread, as every font): a metrics object made anew for a new font looks its
+// engine up again, which costs more than measuring a total; a change of the kit's face
+// makes it again.
+const QFontMetrics& MetricasValor(int px) {
+    struct TMetricas {
+        QFont Fonte;
+        QFontMetrics Metricas;
+    };
+    static std::vector<TMetricas> feitas;
+    const QFont fonte = FonteKit(px, 2);
+    for (const TMetricas& m : feitas)
+        if (m.Fonte == fonte) return m.Metricas;
+    // A few sizes of the current face, and of a face the kit had before.
+    if (feitas.size() >= 32) feitas.clear();
+    feitas.push_back({fonte, QFontMetrics(fonte)});
+    return feitas.back().Metricas;
+}
+
+}  // namespace ubarraperiodo
+
 int TamanhoValorCartao(const QString& texto, int largura, const TOpcoesFaixaCartoes& opcoes) {
     for (int px = opcoes.FonteValorMaior; px >= opcoes.FonteValorMenor; px -= 2)
-        if (QFontMetrics(FonteKit(px, 2)).horizontalAdvance(texto) <= largura - 4) return px;
+        if (ubarraperiodo::MetricasValor(px).horizontalAdvance(texto) <= largura - 4) return px;
     return opcoes.FonteValorPiso;
 }
 

@@ -277,10 +277,14 @@ TRetangulo TCustomListView::RetanguloBotaoContador(int x, int largura, bool mais
 
 QString TCustomListView::TextoCelula(int linha, int coluna) const {
     if (linha < 0 || linha >= Items.Count()) return {};
-    const TListItem* item = Items.Item(linha);
-    if (coluna == 0) return item->Caption;
-    if (coluna >= 1 && coluna - 1 < item->SubItems.size()) return item->SubItems.at(coluna - 1);
-    return {};
+    return TextoDoItem(*Items.Item(linha), coluna);
+}
+
+const QString& TCustomListView::TextoDoItem(const TListItem& item, int coluna) {
+    static const QString nenhum;
+    if (coluna == 0) return item.Caption;
+    if (coluna >= 1 && coluna - 1 < item.SubItems.size()) return item.SubItems.at(coluna - 1);
+    return nenhum;
 }
 
 int TCustomListView::LinkEm(int linha, int x) const {
@@ -331,6 +335,11 @@ int TPintorCelula::Folga(const TCelulaLista&) const {
     return kFolgaDesconhecida;
 }
 
+bool TPintorCelula::FolgaSoDosTextos(const TCustomListView&, const TListItem&, int,
+                                     const QString*&) const {
+    return false;
+}
+
 int TCustomListView::TipoDaCelula(int linha, int coluna) const {
     if (linha < 0 || linha >= Items.Count()) return tcNada;
     if (const int proprio = TipoColuna(coluna); proprio >= 0) return proprio;
@@ -339,7 +348,7 @@ int TCustomListView::TipoDaCelula(int linha, int coluna) const {
     if (coluna == ColunaContador) return tcContador;
     if (coluna == ColunaPrincipal && !item.Subtitulo.isEmpty()) return tcTitulo;
     if (coluna == ColunaMarca) return item.Travado ? tcNada : tcMarca;
-    const QString texto = TextoCelula(linha, coluna);
+    const QString& texto = TextoDoItem(item, coluna);
     if (coluna == ColunaAcao && texto == QLatin1String("-")) return tcNada;
     if (coluna == ColunaCatalogo && item.EstadoCatalogo >= 0) return tcCatalogo;
     if (coluna == ColunaAcao) return tcAcao;

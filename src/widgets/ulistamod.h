@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -92,6 +93,13 @@ public:
     // icon): its column keeps its width when texts are shortened beside it. By default a cell
     // is of that kind.
     virtual int Folga(const TCelulaLista& c) const;
+    // For weighing a column over thousands of rows: true when the Folga of the row's cell in
+    // coluna depends on nothing of the row but its cell's text and, when segundo is set, that
+    // one other text of the item (besides the row's font and the column's room, which the list
+    // keeps alike for the rows it asks about). Rows whose texts are the very same then share
+    // one Folga, worked out once. By default false: the cell's Folga is asked row by row.
+    virtual bool FolgaSoDosTextos(const TCustomListView& lista, const TListItem& item, int coluna,
+                                  const QString*& segundo) const;
 };
 
 // A column the spare-room rule cannot measure (TPintorCelula::Folga).
@@ -261,6 +269,20 @@ private:
 // The colour a control shows behind itself: its parent's fill (a kit panel's colour, else the
 // parent's window colour), white without a parent.
 QColor ObterCorDoPai(const QWidget* controle);
+
+namespace ulistamod {
+// One Folga a list's column weighing worked out (TCustomListView::FolgaColuna), and the texts
+// it was worked out for.
+struct TFolgaVista {
+    std::uint32_t Rodada = 0;  // the weighing's round; another round's entry is a free place
+    const TPintorCelula* Pintor = nullptr;
+    const QChar* Texto = nullptr;
+    qsizetype Tamanho = 0;
+    const QChar* Segundo = nullptr;
+    qsizetype TamanhoSegundo = 0;
+    int Folga = 0;
+};
+}  // namespace ulistamod
 
 class TCustomListView : public QWidget {
     Q_OBJECT
@@ -581,6 +603,17 @@ private:
     };
     mutable std::vector<TMedidasFonte> FMedidas;
     mutable qsizetype FQtdMedidas = 0;  // this round's, over every font
+
+    // The text of a row's cell, as the item holds it (an empty text past its texts).
+    static const QString& TextoDoItem(const TListItem& item, int coluna);
+    // The Folgas a column's weighing worked out, by the texts they were worked out for (the
+    // painter, then each text's characters and length: the rows' own texts, which stay put
+    // while the column is weighed). Kept for the next weighing; a weighing's own entries are
+    // those of its round.
+    using TFolgaVista = ulistamod::TFolgaVista;
+    mutable std::vector<TFolgaVista> FFolgasVistas;  // open addressing, half full at most
+    mutable std::uint32_t FRodadaFolgas = 0;
+    void CrescerFolgasVistas() const;
 };
 
 // What pages create.

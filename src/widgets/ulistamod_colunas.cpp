@@ -280,6 +280,44 @@ std::vector<QPoint> TCustomListView::CelulasCortadas() const {
 
 // --- Fitting a column to its texts ------------------------------------------------------
 
+namespace ulistamod_colunas {
+
+std::uint64_t EspalharFolga(const ulistamod::TFolgaVista& v) {
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(v.Pintor);
+    for (const std::uint64_t parte :
+         {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.Texto)),
+          static_cast<std::uint64_t>(v.Tamanho),
+          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.Segundo)),
+          static_cast<std::uint64_t>(v.TamanhoSegundo)}) {
+        h = (h ^ parte) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+bool MesmosTextos(const ulistamod::TFolgaVista& a, const ulistamod::TFolgaVista& b) {
+    return a.Pintor == b.Pintor && a.Texto == b.Texto && a.Tamanho == b.Tamanho &&
+           a.Segundo == b.Segundo && a.TamanhoSegundo == b.TamanhoSegundo;
+}
+
+}  // namespace ulistamod_colunas
+
+using ulistamod_colunas::EspalharFolga;
+using ulistamod_colunas::MesmosTextos;
+
+void TCustomListView::CrescerFolgasVistas() const {
+    std::vector<TFolgaVista> antes(std::max<std::size_t>(256, FFolgasVistas.size() * 2));
+    antes.swap(FFolgasVistas);
+    const std::size_t mascara = FFolgasVistas.size() - 1;
+    for (const TFolgaVista& v : antes) {
+        if (v.Rodada != FRodadaFolgas) continue;
+        std::size_t i = EspalharFolga(v) & mascara;
+        while (FFolgasVistas[i].Rodada == FRodadaFolgas)
+            i = (i + 1) & mascara;
+        FFolgasVistas[i] = v;
+    }
+}
+
 int TCustomListView::FolgaColuna(int coluna) const {
     if (coluna < 0 || coluna >= Columns.Count()) return 0;
     int x, w;
@@ -291,13 +329,61 @@ int TCustomListView::FolgaColuna(int coluna) const {
         const TRetangulo r = RetanguloTitulo(coluna, x, w);
         folga = r.Largura() - LarguraTitulo(coluna);
     }
-    for (int linha = 0; linha < Items.Count(); ++linha) {
+    // Thousands of rows repeat a few texts (a supplier's name, a day): a cell whose painter
+    // says its Folga comes from its texts alone is worked out once for those very texts. The
+    // row in LinhaAtual (bold) and a locked row beside the marks (its cell takes the box's
+    // room) differ from the others in more than their texts: they are always asked.
+    const int n = Items.Count();
+    const bool memoria = n > 1;
+    std::size_t vistas = 0;  // this round's entries
+    if (memoria && ++FRodadaFolgas == 0) {  // the rounds wrapped: no old entry may pass
+        std::fill(FFolgasVistas.begin(), FFolgasVistas.end(), TFolgaVista{});
+        FRodadaFolgas = 1;
+    }
+    const bool marcas = ColunaMarca >= 0 && coluna == ColunaMarca + 1;
+    for (int linha = 0; linha < n; ++linha) {
         const TPintorCelula* pintor = Pintor(TipoDaCelula(linha, coluna));
         if (!pintor) continue;
+        const TListItem& item = *Items.Item(linha);
+        const QString* segundo = nullptr;
+        TFolgaVista* vista = nullptr;
+        if (memoria && linha != LinhaAtual && !(marcas && item.Travado) &&
+            pintor->FolgaSoDosTextos(*this, item, coluna, segundo)) {
+            const QString& texto = TextoDoItem(item, coluna);
+            const TFolgaVista chave{FRodadaFolgas,
+                                    pintor,
+                                    texto.constData(),
+                                    texto.size(),
+                                    segundo ? segundo->constData() : nullptr,
+                                    segundo ? segundo->size() : 0,
+                                    0};
+            if ((vistas + 1) * 2 > FFolgasVistas.size()) CrescerFolgasVistas();
+            bool achada = false;
+            for (std::size_t i = EspalharFolga(chave) & (FFolgasVistas.size() - 1);;
+                 i = (i + 1) & (FFolgasVistas.size() - 1)) {
+                TFolgaVista& v = FFolgasVistas[i];
+                if (v.Rodada != FRodadaFolgas) {
+                    v = chave;
+                    vista = &v;
+                    ++vistas;
+                    break;
+                }
+                if (MesmosTextos(v, chave)) {
+                    folga = std::min(folga, v.Folga);
+                    achada = true;
+                    break;
+                }
+            }
+            if (achada) continue;
+        }
         // The column's own room: what a row lends its cut text beside it is that row's.
         const int f = pintor->Folga(
             CelulaPropria(linha, coluna, 0, QColor(), FonteLinha(linha), CorFundoLinha(linha)));
-        if (f == kFolgaDesconhecida) return kFolgaDesconhecida;
+        if (f == kFolgaDesconhecida) {
+            if (vista) vista->Rodada = 0;
+            return kFolgaDesconhecida;
+        }
+        if (vista) vista->Folga = f;
         folga = std::min(folga, f);
     }
     return folga;

@@ -238,6 +238,12 @@ public:
         return TextoCortadoEm(c, RetanguloTexto(c));
     }
     int Folga(const TCelulaLista& c) const override { return FolgaEm(c, RetanguloTexto(c)); }
+    // The text alone, unless a Variacao badge goes under it.
+    bool FolgaSoDosTextos(const TCustomListView& lista, const TListItem& item, int coluna,
+                          const QString*& segundo) const override {
+        segundo = nullptr;
+        return coluna != lista.ColunaDestaque || item.Variacao.isEmpty();
+    }
 
 protected:
     // What r leaves beside the text, and beside the Variacao badge under a ColunaDestaque value.
@@ -373,6 +379,11 @@ public:
     // The struck-through former price left of the price shows where it fits whole; it holds
     // no room against a text cut short in another column (a name comes first).
     int Folga(const TCelulaLista& c) const override { return FolgaEm(c, RetanguloLink(c)); }
+    // Its room depends on the row's pencil and old value too: asked row by row.
+    bool FolgaSoDosTextos(const TCustomListView&, const TListItem&, int,
+                          const QString*&) const override {
+        return false;
+    }
     // The text's room: the pencil of LapisNoLink takes the right of ColunaLink.
     static TRetangulo RetanguloLink(const TCelulaLista& c) {
         TRetangulo r = RetanguloTexto(c);
@@ -445,6 +456,13 @@ public:
         EscreverLinha(p, rs, selo, TAlinhamento::Esquerda, false);
     }
     bool TextoCortado(const TCelulaLista& c) const override { return Folga(c) < 0; }
+    // The title and its subtitle, unless a Selo goes with them or the title may break into
+    // lines of its row's own.
+    bool FolgaSoDosTextos(const TCustomListView& lista, const TListItem& item, int,
+                          const QString*& segundo) const override {
+        segundo = &item.Subtitulo;
+        return item.Selo.isEmpty() && !lista.TituloQuebrado;
+    }
     // The room over the lines as they are placed: beside the title while the Selo fits there,
     // else after the subtitle.
     int Folga(const TCelulaLista& c) const override {

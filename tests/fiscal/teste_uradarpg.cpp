@@ -444,10 +444,11 @@ TEST_F(PaginaRadar, OddNotesShowAsTheyAreAndAddUp) {
 }
 
 // The texts a filling made are found again by the next one, whatever notes it brings: each
-// row of every filling shows its own note, a copy of a row's text outlives the rows and the
-// page, and thousands of distinct values (names, CNPJs, days and amounts) fill and refill.
+// row of every filling shows its own note, a copy of a row's text (its name, its number)
+// outlives the rows and the page, a changed copy changes no row, and thousands of distinct
+// values (names, CNPJs, days and amounts) fill and refill.
 TEST_F(PaginaRadar, EveryFillingShowsItsOwnNotes) {
-    QString copia;
+    QString copia, numero;
     {
         TPaginaRadar p;
         p.resize(1280, 800);
@@ -476,10 +477,21 @@ TEST_F(PaginaRadar, EveryFillingShowsItsOwnNotes) {
                 ASSERT_EQ(LinhaMostrada(*p.Lista, i),
                           LinhaEsperada(p.notas[static_cast<std::size_t>(i)]))
                     << rodada << " " << i;
-            if (rodada == 0) copia = p.Lista->Items[1]->Caption;
+            if (rodada == 0) {
+                copia = p.Lista->Items[1]->Caption;
+                numero = p.Lista->Items[1]->SubItems[0];
+                QString mudado = p.Lista->Items[2]->SubItems[0];
+                mudado += QStringLiteral("9");
+                EXPECT_EQ(mudado, QStringLiteral("149"));
+                EXPECT_EQ(p.Lista->Items[2]->SubItems[0], QStringLiteral("14"));
+                EXPECT_EQ(p.Lista->Items[3]->SubItems[0], QStringLiteral("21"));
+            }
         }
     }
     EXPECT_EQ(copia, QStringLiteral("Fornecedor 7"));
+    EXPECT_EQ(numero, QStringLiteral("7"));
+    numero += QStringLiteral("0");  // the last holder of its filling's numbers
+    EXPECT_EQ(numero, QStringLiteral("70"));
 }
 
 // The day column shares one text per day and reuses the day of the row before: each row still

@@ -361,6 +361,86 @@ TEST_F(ListaColunas, TheMarkAfterANameAndAFormerPriceWhenFitting) {
     EXPECT_GT(l.Columns[0]->Width(), 300 - 132);
 }
 
+// A column of thousands of rows is weighed once per distinct text, and comes out as weighing
+// row by row would: a list whose rows share their texts (as the notes radar gives them) gets
+// the very Folgas and widths of one whose every row has texts of its own, with the rows that
+// differ in more than their texts (the bold current row, a Variacao badge, a Selo, a locked
+// row beside the marks) among the shared ones.
+TEST_F(ListaColunas, SharedTextsWeighAsRowByRow) {
+    const QString nome = QStringLiteral("Distribuidora de Bebidas Três Irmãos");
+    const QString documento = QStringLiteral("12.345.678/0001-90");
+    const QString numero = QStringLiteral("123456");
+    const QString valor = QStringLiteral("R$ 1.234,50");
+    const QString situacao = QStringLiteral("Autorizada");
+    struct TLinha {
+        bool Selo = false, Variacao = false, Travado = false;
+    };
+    std::vector<TLinha> linhas(300);
+    linhas[7].Selo = true;
+    linhas[11].Variacao = true;
+    linhas[13].Travado = true;
+    // proprios: every row's texts copied into memory of their own, as if each were made apart.
+    auto encher = [&](TListView& l, bool proprios, const QString& texto1) {
+        auto dar = [proprios](const QString& t) {
+            return proprios ? QString(t.constData(), t.size()) : t;
+        };
+        l.resize(900, 400);
+        l.Columns.Adicionar({{"Emissor", 260, TAlinhamento::Esquerda, 1, 0, 140},
+                             {"Número", 90, TAlinhamento::Direita},
+                             {"Valor", 100, TAlinhamento::Direita},
+                             {"", 30},
+                             {"Situação", 90}});
+        l.ColunaPrincipal = 0;
+        l.ColunaDestaque = 2;
+        l.ColunaMarca = 3;
+        l.Items.BeginUpdate();
+        for (const TLinha& d : linhas) {
+            TListItem* item = l.Items.Add();
+            item->Caption = dar(nome);
+            item->Subtitulo = dar(documento);
+            item->SubItems << dar(texto1) << dar(valor) << QString() << dar(situacao);
+            if (d.Selo) item->Selo = QStringLiteral("nova");
+            if (d.Variacao) item->Variacao = QStringLiteral("+12,5% sobre o mês de antes");
+            item->Travado = d.Travado;
+        }
+        l.Items.EndUpdate();
+        l.LinhaAtual = 5;
+    };
+    auto folgas = [](const TListView& l) {
+        std::vector<int> f;
+        for (int c = 0; c < l.Columns.Count(); ++c)
+            f.push_back(l.FolgaColuna(c));
+        return f;
+    };
+    auto larguras = [](TListView& l, int largura) {
+        l.AjustarColunas(largura);
+        std::vector<int> w;
+        for (int c = 0; c < l.Columns.Count(); ++c)
+            w.push_back(l.Columns[c]->Width());
+        return w;
+    };
+    TListView compartilhados, proprios;
+    encher(compartilhados, false, numero);
+    encher(proprios, true, numero);
+    for (const int largura : {900, 640, 560, 480}) {
+        EXPECT_EQ(larguras(compartilhados, largura), larguras(proprios, largura)) << largura;
+        EXPECT_EQ(folgas(compartilhados), folgas(proprios)) << largura;
+        // Weighed again, with what the first weighing kept: the same.
+        EXPECT_EQ(folgas(compartilhados), folgas(proprios)) << largura;
+    }
+
+    // New texts in place of the old (which go, and whose memory the new ones may take): the
+    // next weighing reads them, not what it kept of the old.
+    const QString longo = QStringLiteral("98765432109876");
+    TListView novos;
+    encher(novos, true, longo);
+    const QString novo(longo.constData(), longo.size());
+    for (int i = 0; i < compartilhados.Items.Count(); ++i)
+        compartilhados.Items[i]->SubItems[0] = novo;
+    EXPECT_EQ(larguras(compartilhados, 560), larguras(novos, 560));
+    EXPECT_EQ(folgas(compartilhados), folgas(novos));
+}
+
 // A list ends on a row's edge: the header and as many whole rows as fit (of the usual height
 // past the rows there are), or under its last row when asked and its rows need less.
 TEST_F(ListaColunas, HeightsEndingOnWholeRows) {
