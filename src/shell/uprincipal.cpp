@@ -469,6 +469,15 @@ bool TFormPrincipal::ConfirmarDescartarAlteracoes() {
     return FProdutos->ConfirmarDescartarAlteracoes();
 }
 
+bool TFormPrincipal::ConfirmarDescartarTudo() {
+    if (!ConfirmarDescartarAlteracoes()) return false;
+    // Drawers dock on the window when they open. The product form's own drawer asks nothing
+    // more: its changes were kept or dropped above.
+    for (TPainelLateral* g : findChildren<TPainelLateral*>())
+        if (g->EstaAberto() && g->PodeFechar && !g->PodeFechar(g)) return false;
+    return true;
+}
+
 // --- switching ---------------------------------------------------------------------------------
 
 void TFormPrincipal::MostrarPagina(int p) {
@@ -698,7 +707,7 @@ void TFormPrincipal::AbrirPortal(const std::string& caminho) {
 }
 
 void TFormPrincipal::Sair() {
-    if (!ConfirmarDescartarAlteracoes()) return;
+    if (!ConfirmarDescartarTudo()) return;
     if (AoSair)
         AoSair(this);
     else
@@ -712,7 +721,7 @@ void TFormPrincipal::AoClicarAtualizar() {
     }
     // The form's changes are still on screen when the swap fails: they stay unsaved then.
     const bool estavaAlterada = FProdutos->FichaAlterada;
-    if (!ConfirmarDescartarAlteracoes()) return;
+    if (!ConfirmarDescartarTudo()) return;
     FProdutos->FichaAlterada = false;
     if (AplicarAtualizacao && AplicarAtualizacao()) {
         if (Terminar) Terminar();
@@ -727,7 +736,7 @@ void TFormPrincipal::AoClicarAtualizar() {
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* evento) {
-    if (!ConfirmarDescartarAlteracoes()) {
+    if (!ConfirmarDescartarTudo()) {
         evento->ignore();
         return;
     }

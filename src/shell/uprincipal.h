@@ -115,6 +115,10 @@ public:
     void AoClicarPortal() { AbrirPortal(std::string()); }
     void Sair();
     bool ConfirmarDescartarAlteracoes();
+    // Before the window drops what is on screen (closing, signing out, swapping the program):
+    // the product form, then every other open drawer that guards its changes (the customer
+    // and staff forms) asks; false when the user keeps editing.
+    bool ConfirmarDescartarTudo();
     bool FichaAlterada() const;
     // A notice where the user sees it: the product page's strip while that page shows,
     // otherwise the window's floating strip.

@@ -1025,6 +1025,45 @@ TEST_F(Principal, SairAndClosingAskAboutUnsavedChangesOnce) {
     EXPECT_FALSE(Janela->isVisible());
 }
 
+// A form open in another page's drawer (a customer, a staff member) is on screen as much as the
+// product form: closing the window, signing out or swapping the program asks it too, and the
+// window stays while it says to keep editing.
+TEST_F(Principal, ClosingAsksEveryOpenDrawerThatGuardsItsChanges) {
+    Criar();
+    Janela->MostrarPagina(pgClientes);
+    auto* gaveta = new TPainelLateral(Janela->Pagina(pgClientes), 440);
+    gaveta->Abrir(QStringLiteral("Novo cliente"));
+    int perguntasGaveta = 0;
+    bool descartar = false;
+    gaveta->PodeFechar = [&](TPainelLateral*) {
+        ++perguntasGaveta;
+        return descartar;
+    };
+    Responder(true);  // the product form has nothing to keep
+    int saidas = 0;
+    Janela->AoSair = [&](TFormPrincipal*) { ++saidas; };
+    EXPECT_FALSE(Janela->close());
+    Janela->Sair();
+    EXPECT_TRUE(Janela->isVisible());
+    EXPECT_EQ(saidas, 0);
+    EXPECT_EQ(perguntasGaveta, 2);
+    EXPECT_TRUE(gaveta->EstaAberto());
+
+    // A closed drawer keeps nothing on screen: it is not asked.
+    gaveta->PodeFechar = nullptr;
+    gaveta->Fechar();
+    gaveta->PodeFechar = [&](TPainelLateral*) { return ++perguntasGaveta, false; };
+    Janela->Sair();
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(perguntasGaveta, 2);
+
+    // "Descartar" lets the window close.
+    gaveta->Abrir(QStringLiteral("Novo cliente"));
+    gaveta->PodeFechar = [&](TPainelLateral*) { return ++perguntasGaveta, true; };
+    EXPECT_TRUE(Janela->close());
+    EXPECT_EQ(perguntasGaveta, 3);
+}
+
 // The real dialog: "Continuar editando" keeps the product page.
 TEST_F(Principal, TheQuestionIsTheApplicationsDialog) {
     Criar();
