@@ -2,6 +2,7 @@
 
 #include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
 #include "widgets/uraio.h"
@@ -175,6 +176,21 @@ void TFormDialogo::keyPressEvent(QKeyEvent* evento) {
         return;
     }
     QDialog::keyPressEvent(evento);
+}
+
+bool TFormDialogo::focusNextPrevChild(bool adiante) {
+    // A question without fields opens with nothing focused (Enter answers it, Esc cancels), so
+    // the kit's Tab, which goes on from the focused control, has nowhere to start: the first Tab
+    // enters on the first button in reading order (Shift+Tab on the last), with the ring, and
+    // Space presses it.
+    QWidget* foco = focusWidget();
+    if (!foco || foco == this) {
+        if (QWidget* primeiro = ProximoNaLeitura(Faixa, adiante)) {
+            primeiro->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::focusNextPrevChild(adiante);
 }
 
 bool TFormDialogo::eventFilter(QObject* objeto, QEvent* evento) {

@@ -51,6 +51,7 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    bool focusNextPrevChild(bool adiante) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "widgets/udialogo.h"
 
 #include "ambiente.h"
+#include "marca_foco_teste.h"
 #include "widgets/udesenho.h"
 
 #include <QApplication>
@@ -223,6 +224,51 @@ TEST_F(Dialogo, ConfirmReturnsTheChoice) {
     EXPECT_TRUE(Confirmar(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Sim"),
                           QStringLiteral("Cancelar")));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A question answered by the keyboard: the first Tab enters on a button and Tab goes round the
+// buttons showing where it is; Space or Enter presses the one marked (Enter with none marked is
+// the dialog's OK, above).
+TEST_F(Dialogo, TabMarksEachButtonAndSpacePressesIt) {
+    const TMarcaFocoLigada marca;
+    std::vector<QWidget*> caminho;
+    std::vector<QWidget*> marcados;
+    QuandoAbrir([&](TFormDialogo* d) {
+        for (int i = 0; i < 4; ++i) {
+            Tecla(d, Qt::Key_Tab);
+            caminho.push_back(d->focusWidget());
+            marcados.push_back(ControleComMarcaFoco());
+        }
+        // Round to "Continuar editando" and press it.
+        while (d->focusWidget() != d->BotaoCancelar && caminho.size() < 12) {
+            Tecla(d, Qt::Key_Tab);
+            caminho.push_back(d->focusWidget());
+        }
+        Tecla(d, Qt::Key_Space);
+    });
+    EXPECT_FALSE(Confirmar(QStringLiteral("Alterações não salvas"), QStringLiteral("Descartar?"),
+                           QStringLiteral("Descartar"), QStringLiteral("Continuar editando")));
+    ASSERT_GE(caminho.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(caminho[i], nullptr) << i;
+        EXPECT_EQ(marcados[i], caminho[i]) << i;
+    }
+    EXPECT_LT(caminho.size(), 12u) << "Tab never reached \"Continuar editando\"";
+
+    QuandoAbrir([](TFormDialogo* d) {
+        for (int i = 0; i < 12 && d->focusWidget() != d->BotaoCancelar; ++i)
+            Tecla(d, Qt::Key_Tab);
+        Tecla(d, Qt::Key_Return);
+    });
+    EXPECT_FALSE(Confirmar(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Sim"),
+                           QStringLiteral("Não")));
+    QuandoAbrir([](TFormDialogo* d) {
+        Tecla(d, Qt::Key_Backtab);
+        EXPECT_EQ(d->focusWidget(), d->BotaoOk);
+        Tecla(d, Qt::Key_Space);
+    });
+    EXPECT_TRUE(Confirmar(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Sim"),
+                          QStringLiteral("Não")));
 }
 
 TEST_F(Dialogo, EnterWalksTheFieldsAndConfirmsOnTheLast) {
