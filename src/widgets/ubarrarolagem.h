@@ -15,6 +15,10 @@
 // The bar moves the box as the user points (a page, a drag), exactly.
 // The strip of a card (a container of controls) that an edge would show with none of its
 // controls in it leaves too: alone it reads as an empty card.
+// What a cut leaves out shows the content's and its cards' own fill, without their controls:
+// a card an edge cuts runs to the edge as it would unmasked, never ending flat short of it
+// over the page behind the box, which read as a card that ends there.
+// The wheel turned over the bar moves the box as over its content.
 
 #include <QPointer>
 #include <QRect>
@@ -24,6 +28,8 @@
 class QScrollArea;
 
 namespace ov {
+
+class TFundoRecorte;
 
 // What a scroll box's viewport leaves out: the bands where a control its edges would cut
 // would show in part. A control is a visible widget of the content with no visible child that
@@ -76,6 +82,9 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem);
 
 inline constexpr int kLarguraBarraRolagem = 12;
+// A row of controls: a wheel notch keeps at least this much of what showed at the edge it
+// moves away from, and rests where the band a cut leaves out at an edge is no taller.
+inline constexpr int kLinhaRolagem = 44;
 
 // P is the scroll position, V the viewport height.
 struct TEntradaPolegar {
@@ -127,12 +136,17 @@ protected:
 
     bool eventFilter(QObject* alvo, QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
+    friend class TFundoRecorte;
     TEntradaPolegar Entrada() const;
+    // A wheel event over the box or the bar; whether it moved the box's way (a notch, or part
+    // of one kept for the next).
+    bool Roda(QWheelEvent* evento);
     // Asks the content and every control in it to paint again.
     void RepintarConteudo();
     // A wheel turned over the box: whole notches move it to a resting place.
@@ -143,8 +157,11 @@ private:
     // the box must no longer be asked anything.
     QPointer<QWidget> FViewport;
     QPointer<QWidget> FConteudo;
+    // Stands under the viewport where its cut leaves rows out, painting the fill there.
+    QPointer<TFundoRecorte> FFundo;
     bool FArrastando = false;
     bool FRecortePendente = false;
+    bool FPintandoFundo = false;  // the content paints for FFundo: no new cut to look at
     int FInicioY = 0;
     int FInicioPosicao = 0;
     int FRestoRoda = 0;  // wheel turn smaller than a notch, kept for the next one
