@@ -205,8 +205,9 @@ inline QStringList ConferirPinturaAoRolar(QWidget* janela) {
                 const QString passo = QStringLiteral("the wheel (notch %1%2)")
                                           .arg(notches > 0 ? i + 1 : -i - 1)
                                           .arg(naBarra ? QStringLiteral(" over its bar") : QString());
+                // An open pop-up (a combo's list) keeps the wheel to itself, as Qt does.
                 if (c.Posicao() == antes && antes != (notches > 0 ? c.Maximo() : 0) &&
-                    falha.isEmpty())
+                    !QApplication::activePopupWidget() && falha.isEmpty())
                     falha = QStringLiteral("%1: %2 moved nothing from %3")
                                 .arg(DescreverControle(c.Caixa), passo)
                                 .arg(antes);
