@@ -581,10 +581,11 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
         // row of controls is left out at each edge (the cards' fill standing there, a card
         // running on to the edge): of those that leave nothing out at the top if any, the one
         // nearest those lines with what it leaves out at the bottom counted as distance, so
-        // that a place that cuts nothing 20 px further wins over one that leaves a 40-px band. Resting only where nothing is cut, searched that far, notches
-        // went 88, 46 then 166 pixels over rows of options, down and up stopping at other
-        // places; a band of more than a row (a card's title and text left out over the bottom
-        // edge) reads as nothing more to come.
+        // that a place that cuts nothing 20 px further wins over one that leaves a 40-px band.
+        // Resting only where nothing was cut, searched that far, notches went 88, 46 then
+        // 166 px over rows of options, down and up stopping at other places; a band of more
+        // than a row (a card's title and text left out over the bottom edge) read as nothing
+        // more to come.
         const int passo = std::abs(alvo - atual);
         const int limite = std::max(1, altura - kLinhaRolagem);
         const int perto = std::min(std::max(1, passo / 2), limite);
@@ -605,9 +606,9 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
                 // Of two as dear, the nearer the lines, then the one further that way.
                 const bool antes =
                     custo < menorCusto ||
-                    (custo == menorCusto &&
-                     (std::abs(p - alvo) < std::abs(melhor - alvo) ||
-                      (std::abs(p - alvo) == std::abs(melhor - alvo) && (p - melhor) * sentido > 0)));
+                    (custo == menorCusto && (std::abs(p - alvo) < std::abs(melhor - alvo) ||
+                                             (std::abs(p - alvo) == std::abs(melhor - alvo) &&
+                                              (p - melhor) * sentido > 0)));
                 if (antes) {
                     melhor = p;
                     menorCusto = custo;

@@ -64,13 +64,15 @@ void MostrarCartaoInteiro(QWidget* cartao);
 
 // The position a scroll of the box towards alvo (a wheel notch) ends on: a scroll that reaches
 // an end (alvo at or past it that way) ends there; else a steady step that way (sentido > 0
-// down, < 0 up), at least half the way to alvo and never further than the box less a row, to
-// the resting place nearest alvo (where no control is cut by an edge and left out) within half
-// a viewport or twice the way, or else to the nearest position within twice the way whose top
-// edge rests on a control's top (the bottom edge leaving out what it cuts, as a list does).
-// Where neither is, the resting place nearest alvo that way within a viewport, or the position
-// there that leaves out the least of the box; with sentido 0, the same within half a viewport
-// either way. A box without the kit's bar (TBarraRolagem) goes to alvo.
+// down, < 0 up), half to twice the way to alvo and never further than the box less a row, to a
+// position whose top edge stands on a control's top (a row's, the same places both ways, as a
+// list rests on its rows) leaving out at most a row (kLinhaRolagem) at each edge: one leaving
+// nothing out at the top first, then the nearest alvo with the band left out at the bottom
+// counted as distance. Where none is, the position within that way nearest alvo that leaves
+// nothing out at the top, the least of the box of those; then the resting place (where no
+// control is cut) nearest alvo that way within a viewport, or the position there that leaves
+// out the least of the box; with sentido 0, the same within half a viewport either way. A box
+// without the kit's bar (TBarraRolagem) goes to alvo.
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 // Scrolls the box so that the control (one taking the keyboard focus) shows whole, its caption
 // with it, margem pixels off both edges (a control flush with an edge has its focus ring

@@ -540,7 +540,8 @@ TEST_F(PaginaConfigurar, NotchesLeaveAtMostARowOutAndCardsRunOnToTheEdge) {
             for (const auto& [s, cor] : cartoes) {
                 const QRect q(s->mapTo(vp, QPoint(0, 0)), s->size());
                 // Rows clear of the card's rounded ends.
-                const int de = std::max(0, q.top() + 18), ate = std::min(vp->height(), q.bottom() - 18);
+                const int de = std::max(0, q.top() + 18),
+                          ate = std::min(vp->height(), q.bottom() - 18);
                 for (int y = de; y < ate; ++y) {
                     const QPoint ponto(q.x() + 8, y);
                     if (!r.Fora.contains(ponto)) continue;

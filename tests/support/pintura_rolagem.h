@@ -202,9 +202,10 @@ inline QStringList ConferirPinturaAoRolar(QWidget* janela) {
                 QWheelEvent e(p, alvo->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
                 QApplication::sendEvent(alvo, &e);
-                const QString passo = QStringLiteral("the wheel (notch %1%2)")
-                                          .arg(notches > 0 ? i + 1 : -i - 1)
-                                          .arg(naBarra ? QStringLiteral(" over its bar") : QString());
+                const QString passo =
+                    QStringLiteral("the wheel (notch %1%2)")
+                        .arg(notches > 0 ? i + 1 : -i - 1)
+                        .arg(naBarra ? QStringLiteral(" over its bar") : QString());
                 // An open pop-up (a combo's list) keeps the wheel to itself, as Qt does.
                 if (c.Posicao() == antes && antes != (notches > 0 ? c.Maximo() : 0) &&
                     !QApplication::activePopupWidget() && falha.isEmpty())

@@ -533,7 +533,8 @@ TEST(RecorteRolagem, TheWheelMovesTheBoxOverTheBarAndOverALeftOutRow) {
     const std::vector<Caso> casos = {
         {"the content", [](TBarraRolagem*) { return QPoint(150, 30); }},
         {"the bar's thumb", [&](TBarraRolagem* b) { return polegar(b).center(); }},
-        {"the bar's track", [&](TBarraRolagem* b) { return QPoint(b->x() + 6, polegar(b).bottom() + 20); }},
+        {"the bar's track",
+         [&](TBarraRolagem* b) { return QPoint(b->x() + 6, polegar(b).bottom() + 20); }},
         // The row the edge cuts at 175 is left out, under the box's viewport.
         {"a left-out row", [](TBarraRolagem*) { return QPoint(150, 190); }},
     };
