@@ -580,8 +580,9 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
         // rests on a row's, so that notches down and up pass the same places, and at most a
         // row of controls is left out at each edge (the cards' fill standing there, a card
         // running on to the edge): of those that leave nothing out at the top if any, the one
-        // nearest those lines with what it leaves out at the bottom counted as distance, so
-        // that a place that cuts nothing 20 px further wins over one that leaves a 40-px band.
+        // nearest those lines with what it leaves out at the bottom counted twice as distance,
+        // so that a place that cuts nothing 40 px further wins over one that leaves a 30-px
+        // band (a form rests where it cuts nothing, as it did).
         // Resting only where nothing was cut, searched that far, notches went 88, 46 then
         // 166 px over rows of options, down and up stopping at other places; a band of more
         // than a row (a card's title and text left out over the bottom edge) read as nothing
@@ -601,7 +602,7 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
                 if (FaixaMaisAlta(r, altura) > kLinhaRolagem) continue;
                 // A band at the top comes after any place without one: the eye starts there,
                 // and a list shows its top row whole.
-                const int custo = std::abs(p - alvo) + (altura - r.Fundo) +
+                const int custo = std::abs(p - alvo) + 2 * (altura - r.Fundo) +
                                   (r.Topo > 0 ? 4 * altura + r.Topo : 0);
                 // Of two as dear, the nearer the lines, then the one further that way.
                 const bool antes =

@@ -68,7 +68,7 @@ void MostrarCartaoInteiro(QWidget* cartao);
 // position whose top edge stands on a control's top (a row's, the same places both ways, as a
 // list rests on its rows) leaving out at most a row (kLinhaRolagem) at each edge: one leaving
 // nothing out at the top first, then the nearest alvo with the band left out at the bottom
-// counted as distance. Where none is, the position within that way nearest alvo that leaves
+// counted twice as distance. Where none is, the position within that way nearest alvo that leaves
 // nothing out at the top, the least of the box of those; then the resting place (where no
 // control is cut) nearest alvo that way within a viewport, or the position there that leaves
 // out the least of the box; with sentido 0, the same within half a viewport either way. A box
