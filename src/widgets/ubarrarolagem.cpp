@@ -8,7 +8,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -457,9 +460,6 @@ TRecorteRolagem RecorteNaVista(const TVistaRolagem& vista, int largura, int altu
 namespace {
 
 constexpr const char* kRolagemInteira = "ovRolagemInteira";
-// A row of controls, as reading order counts it: a wheel notch keeps at least this much of
-// what showed at the edge it moves away from.
-constexpr int kLinhaRolagem = 44;
 
 // The positions at which an edge of the box meets an edge of a control (or of the lines a
 // label draws): the rows a cut leaves out change only there, so every stretch of positions
@@ -482,6 +482,39 @@ std::vector<int> PosicoesDeBorda(const QWidget* conteudo, int altura, int faixa)
     std::sort(posicoes.begin(), posicoes.end());
     posicoes.erase(std::unique(posicoes.begin(), posicoes.end()), posicoes.end());
     return posicoes;
+}
+
+// The tallest band a cut leaves out at an edge, in any card.
+int FaixaMaisAlta(const TRecorteRolagem& r, int altura) {
+    return std::max(r.Topo, altura - r.Fundo);
+}
+
+// The positions at which the top edge of the box stands on a control's top (or on the first
+// line a label draws), and the two ends: a list's resting places, the same whichever way the
+// box goes.
+std::vector<int> PosicoesNoTopo(const QWidget* conteudo, int faixa) {
+    std::vector<int> posicoes;
+    const TVistaRolagem vista{conteudo, QPoint(0, 0)};
+    for (const QWidget* w : conteudo->findChildren<const QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(conteudo) || NaoDesenha(w)) continue;
+        int topo = 0, fundo = 0;
+        LinhasDesenhadas(w, vista, topo, fundo);
+        for (const int p : {topo, vista.Ponto(w).y()})
+            if (p > 0 && p < faixa) posicoes.push_back(p);
+    }
+    std::sort(posicoes.begin(), posicoes.end());
+    // A row's controls start within a few pixels of each other (a field, the label beside it,
+    // the first line that label draws): the row has one place, its highest top, or notches
+    // down and up took places a pixel or a dozen apart.
+    constexpr int kMesmaLinha = 13;
+    std::vector<int> linhas{0};
+    int anterior = INT_MIN / 2;
+    for (const int p : posicoes) {
+        if (p - anterior >= kMesmaLinha) linhas.push_back(p);
+        anterior = p;
+    }
+    linhas.push_back(faixa);
+    return linhas;
 }
 
 // How much of the box a cut leaves out, in pixels.
@@ -541,36 +574,57 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
         return alvo;
     const int atual = barra->value();
     if (sentido != 0 && alvo != atual) {
-        // A notch moves a steady amount, at least half the lines it scrolls and never further
-        // than the box less a row, so that what showed at one edge stays in view: to where no
-        // edge cuts a control within half a box (or twice those lines) that way; where the
-        // layout has no such place there (two edges a box's height apart seldom both fall
-        // between controls), to a control's top within twice those lines, as a list rests on
-        // a row's top, the bottom edge leaving out what it cuts. Searched over the whole way
-        // to the next place that cuts nothing, a notch moved a few pixels and the next one
-        // nearly a box.
+        // A notch moves a steady amount, about the lines it scrolls, and what showed at one
+        // edge stays in view: within half to twice those lines (never further than the box
+        // less a row), to a place where the top edge stands on a control's top, as a list
+        // rests on a row's, so that notches down and up pass the same places, and at most a
+        // row of controls is left out at each edge (the cards' fill standing there, a card
+        // running on to the edge): of those that leave nothing out at the top if any, the one
+        // nearest those lines with what it leaves out at the bottom counted twice as distance,
+        // so that a place that cuts nothing 40 px further wins over one that leaves a 30-px
+        // band (a form rests where it cuts nothing, as it did).
+        // Resting only where nothing was cut, searched that far, notches went 88, 46 then
+        // 166 px over rows of options, down and up stopping at other places; a band of more
+        // than a row (a card's title and text left out over the bottom edge) read as nothing
+        // more to come.
         const int passo = std::abs(alvo - atual);
         const int limite = std::max(1, altura - kLinhaRolagem);
         const int perto = std::min(std::max(1, passo / 2), limite);
-        const auto repousar = [&](int longe,
-                                  const std::function<bool(const TRecorteRolagem&)>& ok) {
-            longe = std::min(longe, limite);
-            const int de = std::clamp(sentido > 0 ? atual + perto : atual - longe, 0, faixa);
-            const int ate = std::clamp(sentido > 0 ? atual + longe : atual - perto, 0, faixa);
-            if (de > ate || (de == atual && ate == atual)) return -1;
-            const int melhor =
-                MelhorRepouso(conteudo, caixa, faixa, alvo, de, ate, sentido,
-                              [&ok](int, const TRecorteRolagem& r) { return ok(r); });
-            return melhor == atual ? -1 : melhor;
-        };
-        int melhor = repousar(std::max(2 * passo, altura / 2),
-                              [](const TRecorteRolagem& r) { return r.Fora.isEmpty(); });
-        // Nothing left out at the top edge, in any card.
-        const QRect linhaDoTopo(0, 0, caixa.width(), 1);
-        if (melhor < 0)
-            melhor = repousar(2 * passo, [linhaDoTopo](const TRecorteRolagem& r) {
-                return !r.Fora.intersects(linhaDoTopo);
-            });
+        const int longe = std::min(2 * passo, limite);
+        const int de = std::clamp(sentido > 0 ? atual + perto : atual - longe, 0, faixa);
+        const int ate = std::clamp(sentido > 0 ? atual + longe : atual - perto, 0, faixa);
+        int melhor = -1, menorCusto = INT_MAX;
+        if (de <= ate) {
+            for (const int p : PosicoesNoTopo(conteudo, faixa)) {
+                if (p < de || p > ate || p == atual) continue;
+                const TRecorteRolagem r =
+                    RecorteNaVista({conteudo, QPoint(conteudo->x(), -p)}, caixa.width(), altura);
+                if (FaixaMaisAlta(r, altura) > kLinhaRolagem) continue;
+                // A band at the top comes after any place without one: the eye starts there,
+                // and a list shows its top row whole.
+                const int custo = std::abs(p - alvo) + 2 * (altura - r.Fundo) +
+                                  (r.Topo > 0 ? 4 * altura + r.Topo : 0);
+                // Of two as dear, the nearer the lines, then the one further that way.
+                const bool antes =
+                    custo < menorCusto ||
+                    (custo == menorCusto && (std::abs(p - alvo) < std::abs(melhor - alvo) ||
+                                             (std::abs(p - alvo) == std::abs(melhor - alvo) &&
+                                              (p - melhor) * sentido > 0)));
+                if (antes) {
+                    melhor = p;
+                    menorCusto = custo;
+                }
+            }
+        }
+        // Else nothing left out at the top edge, in any card, within twice the lines.
+        if (melhor < 0 && de <= ate) {
+            const QRect linhaDoTopo(0, 0, caixa.width(), 1);
+            melhor = MelhorRepouso(conteudo, caixa, faixa, alvo, de, ate, sentido,
+                                   [linhaDoTopo](int, const TRecorteRolagem& r) {
+                                       return !r.Fora.intersects(linhaDoTopo);
+                                   });
+            if (melhor == atual) melhor = -1;
+        }
         if (melhor >= 0) return melhor;
     }
     const int minimo = sentido > 0 ? atual + 1 : sentido < 0 ? atual - altura : alvo - altura / 2;
@@ -647,6 +701,68 @@ int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel) 
     return altura;
 }
 
+// Stands under the box's viewport, where its cut leaves rows out: paints there what the content
+// and its cards paint of their own (the content's background, each card's rounded fill) and
+// none of their controls, so that a card cut at a left-out row runs on to the edge as it
+// would unmasked. The page behind the box showed there instead: a card ended flat short of
+// the edge over a white band, read as a card that ends there with nothing after it.
+class TFundoRecorte : public QWidget {
+public:
+    TFundoRecorte(QScrollArea* rolagem, TBarraRolagem* barra) : QWidget(rolagem), FBarra(barra) {
+        // The layout check knows it by name: part of the box, no control of the page.
+        setObjectName(QStringLiteral("ovFundoRecorte"));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        QWidget* viewport = FBarra->FViewport;
+        QWidget* conteudo = FBarra->FConteudo;
+        if (!viewport) return;
+        QPainter p(this);
+        const QRegion regiao = evento->region();
+        if (viewport->autoFillBackground())
+            for (const QRect& r : regiao)
+                p.fillRect(r, viewport->palette().brush(viewport->backgroundRole()));
+        if (!conteudo || conteudo->isHidden()) return;
+        // The content's own paint, then each card's (a child holding controls), without what
+        // stands on them. The content would be told of a paint it makes here as of one made on
+        // the screen, and look at its cut again for nothing.
+        const QScopedValueRollback<bool> pintando(FBarra->FPintandoFundo, true);
+        // Each paints into an image of its own, laid on this one: rendered through this
+        // widget's painter, the offset given missed the painter's own place in a window being
+        // grabbed whole, and the card landed a box's top higher.
+        const auto pintar = [&](QWidget* w, const QPoint& origem) {
+            const QRegion parte = regiao.translated(-origem) & w->rect();
+            if (parte.isEmpty()) return;
+            const QRect limites = parte.boundingRect();
+            const qreal escala = devicePixelRatioF();
+            QPixmap imagem(limites.size() * escala);
+            imagem.setDevicePixelRatio(escala);
+            imagem.fill(Qt::transparent);
+            // render puts the region's top left corner at the offset it is given.
+            w->render(&imagem, QPoint(), parte, QWidget::DrawWindowBackground);
+            p.drawPixmap(origem + limites.topLeft(), imagem);
+        };
+        pintar(conteudo, conteudo->pos());
+        for (QObject* o : conteudo->children()) {
+            auto* cartao = qobject_cast<QWidget*>(o);
+            if (!FilhoEmVista(cartao)) continue;
+            bool temFilhos = false;
+            for (QObject* n : cartao->children())
+                if (FilhoEmVista(n)) temFilhos = true;
+            if (temFilhos && !UmaLinha(cartao)) pintar(cartao, conteudo->pos() + cartao->pos());
+        }
+    }
+    // The wheel over a left-out row moves the box as over the rest of it.
+    void wheelEvent(QWheelEvent* evento) override {
+        if (!FBarra->Roda(evento)) QWidget::wheelEvent(evento);
+    }
+
+private:
+    TBarraRolagem* FBarra;
+};
+
 TBarraRolagem::TBarraRolagem(QWidget* pai, QScrollArea* rolagem) : QWidget(pai), FRolagem(rolagem) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     // The box shows whole controls only, and its scrolls end on resting places.
@@ -667,6 +783,7 @@ TBarraRolagem::TBarraRolagem(QWidget* pai, QScrollArea* rolagem) : QWidget(pai),
     connect(FRolagem->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { update(); });
     FViewport = FRolagem->viewport();
     FViewport->installEventFilter(this);
+    FFundo = new TFundoRecorte(FRolagem, this);
     FConteudo = FRolagem->widget();
     if (FConteudo) FConteudo->installEventFilter(this);
 }
@@ -679,6 +796,18 @@ void TBarraRolagem::Recortar() {
     const QRegion mascara =
         r.Fora.isEmpty() ? QRegion() : QRegion(viewport->rect()).subtracted(r.Fora);
     const QRegion antes = viewport->mask();
+    if (TFundoRecorte* fundo = FFundo) {
+        // Under the viewport, over its rows left out only: elsewhere the box paints, and a
+        // widget under it would be painted for nothing on every paint of the box.
+        if (fundo->geometry() != viewport->geometry()) fundo->setGeometry(viewport->geometry());
+        if (r.Fora.isEmpty()) {
+            fundo->hide();
+        } else {
+            if (fundo->mask() != r.Fora) fundo->setMask(r.Fora);
+            fundo->stackUnder(viewport);
+            fundo->show();
+        }
+    }
     if (mascara != antes) {
         if (mascara.isEmpty())
             viewport->clearMask();
@@ -721,15 +850,7 @@ bool TBarraRolagem::eventFilter(QObject* alvo, QEvent* evento) {
             break;
         case QEvent::Wheel:
             // The wheel reaches the viewport from any control in the box that does not take it.
-            if (alvo == FViewport) {
-                auto* roda = static_cast<QWheelEvent*>(evento);
-                const int angulo = roda->angleDelta().y();
-                if (angulo == 0 || (roda->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
-                    break;
-                Rodar(angulo);
-                roda->accept();
-                return true;
-            }
+            if (alvo == FViewport && Roda(static_cast<QWheelEvent*>(evento))) return true;
             break;
         case QEvent::ChildAdded:
             // The scroll box took its content after the bar was made.
@@ -741,7 +862,7 @@ bool TBarraRolagem::eventFilter(QObject* alvo, QEvent* evento) {
         case QEvent::Paint:
             // Controls that moved inside the content (a page laying out again) repaint it: the
             // cut is looked at again once that paint is done.
-            if (alvo == FConteudo && !FRecortePendente) {
+            if (alvo == FConteudo && !FRecortePendente && !FPintandoFundo) {
                 FRecortePendente = true;
                 QTimer::singleShot(0, this, [this] {
                     if (FRecortePendente) Recortar();
@@ -752,6 +873,21 @@ bool TBarraRolagem::eventFilter(QObject* alvo, QEvent* evento) {
             break;
     }
     return QWidget::eventFilter(alvo, evento);
+}
+
+bool TBarraRolagem::Roda(QWheelEvent* evento) {
+    const int angulo = evento->angleDelta().y();
+    if (angulo == 0 || (evento->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
+        return false;
+    Rodar(angulo);
+    evento->accept();
+    return true;
+}
+
+void TBarraRolagem::wheelEvent(QWheelEvent* evento) {
+    // Over the bar (its thumb or its track) the wheel moves the box as over its content, as
+    // every list of the program does over its own bar.
+    if (!Roda(evento)) QWidget::wheelEvent(evento);
 }
 
 void TBarraRolagem::Rodar(int angulo) {

@@ -15,6 +15,10 @@
 // The bar moves the box as the user points (a page, a drag), exactly.
 // The strip of a card (a container of controls) that an edge would show with none of its
 // controls in it leaves too: alone it reads as an empty card.
+// What a cut leaves out shows the content's and its cards' own fill, without their controls:
+// a card an edge cuts runs to the edge as it would unmasked, never ending flat short of it
+// over the page behind the box, which read as a card that ends there.
+// The wheel turned over the bar moves the box as over its content.
 
 #include <QPointer>
 #include <QRect>
@@ -24,6 +28,8 @@
 class QScrollArea;
 
 namespace ov {
+
+class TFundoRecorte;
 
 // What a scroll box's viewport leaves out: the bands where a control its edges would cut
 // would show in part. A control is a visible widget of the content with no visible child that
@@ -58,13 +64,15 @@ void MostrarCartaoInteiro(QWidget* cartao);
 
 // The position a scroll of the box towards alvo (a wheel notch) ends on: a scroll that reaches
 // an end (alvo at or past it that way) ends there; else a steady step that way (sentido > 0
-// down, < 0 up), at least half the way to alvo and never further than the box less a row, to
-// the resting place nearest alvo (where no control is cut by an edge and left out) within half
-// a viewport or twice the way, or else to the nearest position within twice the way whose top
-// edge rests on a control's top (the bottom edge leaving out what it cuts, as a list does).
-// Where neither is, the resting place nearest alvo that way within a viewport, or the position
-// there that leaves out the least of the box; with sentido 0, the same within half a viewport
-// either way. A box without the kit's bar (TBarraRolagem) goes to alvo.
+// down, < 0 up), half to twice the way to alvo and never further than the box less a row, to a
+// position whose top edge stands on a control's top (a row's, the same places both ways, as a
+// list rests on its rows) leaving out at most a row (kLinhaRolagem) at each edge: one leaving
+// nothing out at the top first, then the nearest alvo with the band left out at the bottom
+// counted twice as distance. Where none is, the position within that way nearest alvo that leaves
+// nothing out at the top, the least of the box of those; then the resting place (where no
+// control is cut) nearest alvo that way within a viewport, or the position there that leaves
+// out the least of the box; with sentido 0, the same within half a viewport either way. A box
+// without the kit's bar (TBarraRolagem) goes to alvo.
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 // Scrolls the box so that the control (one taking the keyboard focus) shows whole, its caption
 // with it, margem pixels off both edges (a control flush with an edge has its focus ring
@@ -76,6 +84,9 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem);
 
 inline constexpr int kLarguraBarraRolagem = 12;
+// A row of controls: a wheel notch keeps at least this much of what showed at the edge it
+// moves away from, and rests where the band a cut leaves out at an edge is no taller.
+inline constexpr int kLinhaRolagem = 44;
 
 // P is the scroll position, V the viewport height.
 struct TEntradaPolegar {
@@ -127,12 +138,17 @@ protected:
 
     bool eventFilter(QObject* alvo, QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
+    friend class TFundoRecorte;
     TEntradaPolegar Entrada() const;
+    // A wheel event over the box or the bar; whether it moved the box's way (a notch, or part
+    // of one kept for the next).
+    bool Roda(QWheelEvent* evento);
     // Asks the content and every control in it to paint again.
     void RepintarConteudo();
     // A wheel turned over the box: whole notches move it to a resting place.
@@ -143,8 +159,11 @@ private:
     // the box must no longer be asked anything.
     QPointer<QWidget> FViewport;
     QPointer<QWidget> FConteudo;
+    // Stands under the viewport where its cut leaves rows out, painting the fill there.
+    QPointer<TFundoRecorte> FFundo;
     bool FArrastando = false;
     bool FRecortePendente = false;
+    bool FPintandoFundo = false;  // the content paints for FFundo: no new cut to look at
     int FInicioY = 0;
     int FInicioPosicao = 0;
     int FRestoRoda = 0;  // wheel turn smaller than a notch, kept for the next one

@@ -77,8 +77,11 @@ QRect AreaDesenhada(const QWidget* w) {
     return texto.translated(NaJanela(w).topLeft());
 }
 
+// Qt's own parts of a widget, and the fill the kit's scroll bar stands under its box's
+// viewport (TFundoRecorte), which is part of the box and no control.
 bool Interno(const QWidget* w) {
-    return w->objectName().startsWith(QLatin1String("qt_"));
+    return w->objectName().startsWith(QLatin1String("qt_")) ||
+           w->objectName() == QLatin1String("ovFundoRecorte");
 }
 
 // The content of a scroll area may be larger than the area's viewport.

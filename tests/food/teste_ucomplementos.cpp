@@ -494,8 +494,9 @@ TEST_F(DemoComplementos, TwoExampleGroupsAndASaveThatSendsNothing) {
 // The groups scrolled by the wheel at the heights the editor takes in the product drawer (from a
 // 600-px window up): each notch moves a few rows (from half the lines a notch scrolls to half the
 // box), never more than the box less a row, and rests on a row: no band at the top, no control cut
-// (one the bottom edge would cut is left out). Whole cards left a resting place only every card or
-// so: a notch moved 9 px, the next 230.
+// (one the bottom edge would cut is left out, a row at most), the same places down as up. Whole
+// cards left a resting place only every card or so: a notch moved 9 px, the next 230; resting
+// only where nothing was cut, notches went 88, 46 then 166 px, up stopping elsewhere than down.
 TEST_F(DemoComplementos, WheelNotchesMoveAFewRowsAndRestOnARow) {
     GarantirAplicacao();
     QWidget host;
@@ -511,6 +512,7 @@ TEST_F(DemoComplementos, WheelNotchesMoveAFewRowsAndRestOnARow) {
         QCoreApplication::processEvents();
         if (sb->maximum() <= 0) continue;
         sb->setValue(0);
+        std::vector<int> lugares[2];  // down, up
         for (const int sentido : {1, -1}) {
             for (int i = 0; i < 40; ++i) {
                 const int antes = sb->value();
@@ -529,9 +531,12 @@ TEST_F(DemoComplementos, WheelNotchesMoveAFewRowsAndRestOnARow) {
                 if (agora != 0 && agora != sb->maximum()) {
                     EXPECT_GE(salto, passo / 2) << onde;
                 }
+                lugares[sentido > 0 ? 0 : 1].push_back(agora);
                 const TRecorteRolagem r = RecorteRolagem(vp, p.PainelGrupos);
                 EXPECT_EQ(r.Topo, 0) << onde;
-                EXPECT_GT(r.Fundo, vp->height() / 2) << onde;
+                if (agora != 0 && agora != sb->maximum()) {
+                    EXPECT_LE(vp->height() - r.Fundo, kLinhaRolagem) << onde;
+                }
                 // Every control shown is whole (the layout check's rule of the boxes that show
                 // whole controls only, labels by the lines they draw).
                 const QStringList defeitos = ConferirLayoutTextos(&p);
@@ -540,6 +545,12 @@ TEST_F(DemoComplementos, WheelNotchesMoveAFewRowsAndRestOnARow) {
             }
             EXPECT_EQ(sb->value(), sentido > 0 ? sb->maximum() : 0) << altura;
         }
+        // Up the notches rest where they rested going down, or on rows the way down passed
+        // over, never a few pixels off.
+        for (const int acima : lugares[1])
+            for (const int abaixo : lugares[0])
+                EXPECT_TRUE(acima == abaixo || std::abs(acima - abaixo) >= 20)
+                    << altura << ": up at " << acima << ", down at " << abaixo;
     }
 }
 

@@ -508,6 +508,80 @@ TEST_F(PaginaConfigurar, EachColumnShowsDownToItsOwnLastWholeRow) {
     }
 }
 
+// Notch by notch down the cards and back up, at the three window sizes, and at the top: the
+// box rests where it leaves out at most a row at an edge (three notches at 1024×600 left the
+// scale card's title and text out over a 78-px band under the printer's card, read as the end of
+// the page), and a card whose row is left out runs on to the edge in its own fill (at 1366×768
+// the iFood card ended flat 40 px over the box's foot, beside a card that ran to it). A notch
+// over the bar's thumb moves the box as over the cards.
+TEST_F(PaginaConfigurar, NotchesLeaveAtMostARowOutAndCardsRunOnToTheEdge) {
+    IfoodPodeEditar = true;
+    Abrir();
+    ASSERT_TRUE(EsperarImpressoras());
+    const QSize tamanhos[] = {{814, 492}, {1156, 660}, {1710, 972}};
+    for (const QSize& t : tamanhos) {
+        const std::string nome = std::to_string(t.width()) + "x" + std::to_string(t.height());
+        Pagina->resize(t);
+        Pagina->Reajustar();
+        QScrollBar* sb = Pagina->Rolagem()->verticalScrollBar();
+        QWidget* vp = Pagina->Rolagem()->viewport();
+        // Each card's fill, where no control stands: its left margin.
+        std::vector<std::pair<QWidget*, QRgb>> cartoes;
+        for (QWidget* s : Visiveis(*Pagina))
+            cartoes.emplace_back(s, s->grab().toImage().pixel(8, s->height() / 2));
+        const auto conferir = [&](const std::string& onde) {
+            const TRecorteRolagem r = RecorteRolagem(vp, Pagina->Rolagem()->widget());
+            if (sb->value() > 0 && sb->value() < sb->maximum()) {
+                EXPECT_LE(std::max(r.Topo, vp->height() - r.Fundo), kLinhaRolagem)
+                    << nome << " " << onde << " at " << sb->value();
+            }
+            if (r.Fora.isEmpty()) return;
+            const QImage vista = Pagina->grab().toImage();
+            for (const auto& [s, cor] : cartoes) {
+                const QRect q(s->mapTo(vp, QPoint(0, 0)), s->size());
+                // Rows clear of the card's rounded ends.
+                const int de = std::max(0, q.top() + 18),
+                          ate = std::min(vp->height(), q.bottom() - 18);
+                for (int y = de; y < ate; ++y) {
+                    const QPoint ponto(q.x() + 8, y);
+                    if (!r.Fora.contains(ponto)) continue;
+                    const QPoint naPagina = vp->mapTo(Pagina.get(), ponto);
+                    ASSERT_EQ(vista.pixel(naPagina), cor)
+                        << nome << " " << onde << " at " << sb->value() << ": "
+                        << s->metaObject()->className() << " row " << y;
+                }
+            }
+        };
+        sb->setValue(0);
+        conferir("top");
+        for (const int sentido : {1, -1})
+            for (int i = 0; i < 60 && sb->value() != (sentido > 0 ? sb->maximum() : 0); ++i) {
+                const QPointF p(vp->width() / 2.0, vp->height() / 2.0);
+                QWheelEvent e(p, vp->mapToGlobal(p), QPoint(), QPoint(0, -120 * sentido),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(vp, &e);
+                conferir(sentido > 0 ? "down" : "up");
+            }
+        EXPECT_EQ(sb->value(), 0) << nome;
+        if (sb->maximum() <= 0) continue;
+        // The same notch over the bar's thumb.
+        const QPointF p(vp->width() / 2.0, vp->height() / 2.0);
+        QWheelEvent sobreCartoes(p, vp->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                 Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &sobreCartoes);
+        const int esperada = sb->value();
+        ASSERT_GT(esperada, 0) << nome;
+        sb->setValue(0);
+        const QPointF polegar(Pagina->Barra()->width() / 2.0, 20);
+        QWheelEvent sobreBarra(polegar, Pagina->Barra()->mapToGlobal(polegar), QPoint(),
+                               QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                               false);
+        QApplication::sendEvent(Pagina->Barra(), &sobreBarra);
+        EXPECT_EQ(sb->value(), esperada) << nome;
+        sb->setValue(0);
+    }
+}
+
 // Tab reads the cards one after another, each top to bottom, in their order on the screen:
 // with two columns it no longer zigzags from a row of one card to the row beside it.
 TEST_F(PaginaConfigurar, TabReadsEachCardThroughBeforeTheNext) {
@@ -825,8 +899,8 @@ TEST_F(PaginaConfigurar, KitFaceCheckBoxesAndScrollBarAtEverySize) {
         const QLabel* estado = Bal()->EstadoBalancaRotulo();
         EXPECT_LE(estado->heightForWidth(estado->width()), estado->height()) << nome;
         EXPECT_LE(estado->geometry().bottom() + 1, 128 - 4) << nome;
-        // Wheel notches down the cards end on resting places, the end too: no control is left
-        // out at an edge, a band of the page showing there.
+        // Wheel notches down the cards end on resting places: at most a row is left out at an
+        // edge, and at the end nothing at the top.
         QScrollBar* sb = Pagina->Rolagem()->verticalScrollBar();
         QWidget* vp = Pagina->Rolagem()->viewport();
         sb->setValue(0);
@@ -836,8 +910,11 @@ TEST_F(PaginaConfigurar, KitFaceCheckBoxesAndScrollBarAtEverySize) {
                           Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(vp, &e);
             const TRecorteRolagem r = RecorteRolagem(vp, Pagina->Rolagem()->widget());
-            EXPECT_TRUE(r.Topo == 0 && r.Fundo == vp->height())
+            EXPECT_TRUE(r.Topo <= kLinhaRolagem && vp->height() - r.Fundo <= kLinhaRolagem)
                 << nome << " at " << sb->value() << ": " << r.Topo << ".." << r.Fundo;
+            if (sb->value() == sb->maximum()) {
+                EXPECT_EQ(r.Topo, 0) << nome;
+            }
         }
         EXPECT_EQ(sb->value(), sb->maximum()) << nome;
         sb->setValue(0);

@@ -152,11 +152,13 @@ inline std::vector<TCaixaRolavel> CaixasRolaveis(QWidget* janela) {
     return caixas;
 }
 
-// Scrolls every box of the window that has something to scroll, by the wheel and by
-// dragging its bar, one notch or one drag step at a time as a user does, and after each step
-// compares what the window shows over the box and its bar with a fresh paint. One line per
-// box that showed wrong (at the first step that did), naming the box, the step, the position
-// and the first wrong pixel. Each box goes back to where it stood.
+// Scrolls every box of the window that has something to scroll, by the wheel (over the box,
+// then over its bar) and by dragging its bar, one notch or one drag step at a time as a user
+// does, and after each step compares what the window shows over the box and its bar with a
+// fresh paint; a notch must move the box, and one of the kit's bar rest where what its cut
+// leaves out at an edge is a row at most. One line per box that showed wrong (at the first
+// step that did), naming the box, the step, the position and the first wrong pixel. Each box
+// goes back to where it stood.
 inline QStringList ConferirPinturaAoRolar(QWidget* janela) {
     QStringList defeitos;
     for (const TCaixaRolavel& c : CaixasRolaveis(janela)) {
@@ -171,14 +173,47 @@ inline QStringList ConferirPinturaAoRolar(QWidget* janela) {
                             .arg(c.Posicao())
                             .arg(d);
         };
-        const auto roda = [&](int notches) {
+        // A notch of the kit's bar rests where the band its cut leaves out at an edge is a row
+        // of controls at most: a taller one, the cards' fill with nothing on it or a card's
+        // title left out over the edge, reads as nothing more to come.
+        const auto conferirFaixa = [&](const QString& passo) {
+            auto* kit = qobject_cast<TBarraRolagem*>(c.Barra);
+            if (!falha.isEmpty() || !kit || c.Posicao() <= 0 || c.Posicao() >= c.Maximo()) return;
+            const QWidget* vp = kit->Rolagem()->viewport();
+            const TRecorteRolagem r = RecorteRolagem(vp, kit->Rolagem()->widget());
+            const int faixa = std::max(r.Topo, vp->height() - r.Fundo);
+            if (faixa > kLinhaRolagem)
+                falha = QStringLiteral("%1 scrolled by %2 to %3 leaves out a band of %4 px")
+                            .arg(DescreverControle(c.Caixa), passo)
+                            .arg(c.Posicao())
+                            .arg(faixa);
+        };
+        // Notches over the box, or over its bar (its thumb when it has one), which moves it
+        // as the box does.
+        const auto roda = [&](int notches, bool naBarra) {
             const int delta = notches > 0 ? -120 : 120;  // a notch down turns the wheel back
+            QWidget* alvo = naBarra && c.Barra ? c.Barra : c.Roda;
             for (int i = 0; i < std::abs(notches) && falha.isEmpty(); ++i) {
-                const QPointF p(c.Roda->width() / 2.0, c.Roda->height() / 2.0);
-                QWheelEvent e(p, c.Roda->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+                const QRect polegar = naBarra && c.Polegar ? c.Polegar() : QRect();
+                const QPointF p = polegar.isEmpty()
+                                      ? QPointF(alvo->width() / 2.0, alvo->height() / 2.0)
+                                      : QPointF(polegar.center());
+                const int antes = c.Posicao();
+                QWheelEvent e(p, alvo->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(c.Roda, &e);
-                conferir(QStringLiteral("the wheel (notch %1)").arg(notches > 0 ? i + 1 : -i - 1));
+                QApplication::sendEvent(alvo, &e);
+                const QString passo =
+                    QStringLiteral("the wheel (notch %1%2)")
+                        .arg(notches > 0 ? i + 1 : -i - 1)
+                        .arg(naBarra ? QStringLiteral(" over its bar") : QString());
+                // An open pop-up (a combo's list) keeps the wheel to itself, as Qt does.
+                if (c.Posicao() == antes && antes != (notches > 0 ? c.Maximo() : 0) &&
+                    !QApplication::activePopupWidget() && falha.isEmpty())
+                    falha = QStringLiteral("%1: %2 moved nothing from %3")
+                                .arg(DescreverControle(c.Caixa), passo)
+                                .arg(antes);
+                conferir(passo);
+                conferirFaixa(passo);
             }
         };
         // The thumb dragged in three steps to a share of its track (0 the top, 1 the bottom).
@@ -210,10 +245,10 @@ inline QStringList ConferirPinturaAoRolar(QWidget* janela) {
             }
             mouse(QEvent::MouseButtonRelease, QPoint(pega.x(), destino));
         };
-        roda(3);
+        roda(3, false);
         arrastar(0.5);
         arrastar(1.0);
-        roda(-2);
+        roda(-2, true);
         arrastar(0.0);
         if (!falha.isEmpty()) defeitos << falha;
         c.Definir(inicio);

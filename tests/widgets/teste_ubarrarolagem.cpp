@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -510,6 +511,184 @@ TEST(RecorteRolagem, ANotchThatReachesAnEndStopsThere) {
     QApplication::sendEvent(vp, &e);
     EXPECT_EQ(posicao->value(), 0);
     EXPECT_EQ(RecorteRolagem(vp, f.Conteudo).Fundo, 150);
+}
+
+// A notch turned anywhere over the box moves it the same way: over its content, over the bar
+// beside it (its thumb or its track) and over a row its cut leaves out.
+TEST(RecorteRolagem, TheWheelMovesTheBoxOverTheBarAndOverALeftOutRow) {
+    teste::GarantirAplicacao();
+    struct Caso {
+        const char* Nome;
+        std::function<QPoint(TBarraRolagem*)> Onde;  // in the window's coordinates
+    };
+    const auto polegar = [](TBarraRolagem* barra) {
+        TEntradaPolegar e;
+        e.AlturaConteudo = barra->Rolagem()->widget()->height();
+        e.AlturaVisivel = barra->Rolagem()->viewport()->height();
+        e.Posicao = barra->Rolagem()->verticalScrollBar()->value();
+        e.AlturaBarra = barra->height();
+        e.LarguraBarra = barra->width();
+        return CalcularPolegar(e).Retangulo.translated(barra->pos());
+    };
+    const std::vector<Caso> casos = {
+        {"the content", [](TBarraRolagem*) { return QPoint(150, 30); }},
+        {"the bar's thumb", [&](TBarraRolagem* b) { return polegar(b).center(); }},
+        {"the bar's track",
+         [&](TBarraRolagem* b) { return QPoint(b->x() + 6, polegar(b).bottom() + 20); }},
+        // The row the edge cuts at 175 is left out, under the box's viewport.
+        {"a left-out row", [](TBarraRolagem*) { return QPoint(150, 190); }},
+    };
+    const auto montar = [](TFormulario& f) {
+        for (int y = 10; y + 40 <= 600; y += 55)
+            f.Controle(f.Conteudo, {10, y, 200, 40});
+        auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+        barra->setGeometry(300, 0, 12, 200);
+        f.Janela->show();
+        return barra;
+    };
+    // Where notches over the content take the box, one at a time.
+    std::vector<int> esperadas;
+    {
+        TFormulario f;
+        montar(f);
+        for (int i = 0; i < 3; ++i) {
+            const QPointF p(150, 30);
+            QWheelEvent e(p, f.Area->viewport()->mapToGlobal(p), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(f.Area->viewport(), &e);
+            esperadas.push_back(f.Area->verticalScrollBar()->value());
+        }
+        ASSERT_GT(esperadas.front(), 0);
+    }
+    for (const Caso& c : casos) {
+        TFormulario f;
+        TBarraRolagem* barra = montar(f);
+        ASSERT_FALSE(f.Area->viewport()->mask().isEmpty()) << c.Nome;
+        for (int i = 0; i < 3; ++i) {
+            // As the window gives it: to the widget under the pointer, then up its parents.
+            const QPoint naJanela = c.Onde(barra);
+            QWidget* sob = f.Janela->childAt(naJanela);
+            ASSERT_NE(sob, nullptr) << c.Nome;
+            // A wheel event sent by a test goes to its receiver alone: each parent gets it in
+            // turn, as Qt passes on one the widget under the pointer ignores.
+            const QPointF global = f.Janela->mapToGlobal(QPointF(naJanela));
+            for (QWidget* w = sob; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+                QWheelEvent e(w->mapFromGlobal(global), global, QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(w, &e);
+                if (e.isAccepted()) break;
+            }
+            EXPECT_EQ(f.Area->verticalScrollBar()->value(), esperadas[static_cast<size_t>(i)])
+                << c.Nome << ", notch " << i + 1;
+        }
+    }
+}
+
+// Where a cut leaves a card's row out, the box shows the card's fill down to the edge, and the
+// content's own background beside the card: never the window behind the box, which showed the
+// card ending flat short of the edge over a band of the page, as a card that ends there.
+TEST(RecorteRolagem, ARowLeftOutShowsTheCardRunningOnToTheEdge) {
+    teste::GarantirAplicacao();
+    TFormulario f;
+    const auto pintar = [](QWidget* w, const QColor& cor) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, cor);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    };
+    const QColor janela(Qt::white), conteudo(0xdd, 0xdd, 0xdd), cartao(0xc6, 0xdf, 0xf3),
+        controle(0x20, 0x60, 0xc0);
+    pintar(f.Janela.get(), janela);
+    pintar(f.Conteudo, conteudo);
+    QWidget* card = f.Controle(f.Conteudo, {10, 20, 200, 400});
+    pintar(card, cartao);
+    for (int y = 10; y + 40 <= 390; y += 50)
+        pintar(f.Controle(card, {10, y, 180, 40}), controle);
+    // The box stands 30 px down the window, as a page's box under its title.
+    f.Area->move(0, 30);
+    auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+    barra->setGeometry(300, 30, 12, 200);
+    f.Janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Janela.get()));
+    for (const int posicao : {0, 37, 140}) {
+        f.Area->verticalScrollBar()->setValue(posicao);
+        const TRecorteRolagem r = RecorteRolagem(f.Area->viewport(), f.Conteudo);
+        ASSERT_FALSE(r.Fora.isEmpty()) << posicao;
+        const QImage vista = f.Janela->grab().toImage();
+        for (const QRect& faixa : r.Fora)
+            for (int y = faixa.top(); y <= faixa.bottom(); ++y) {
+                EXPECT_EQ(vista.pixelColor(100, 30 + y).rgb(), cartao.rgb())
+                    << posicao << ": row " << y;
+                EXPECT_EQ(vista.pixelColor(250, 30 + y).rgb(), conteudo.rgb())
+                    << posicao << ": row " << y;
+            }
+        const QString d = teste::EsperarPinturaAssentada(f.Janela.get(), QRect(0, 30, 312, 200));
+        EXPECT_TRUE(d.isEmpty()) << posicao << ": " << d.toStdString();
+    }
+}
+
+// Over rows of options (a card of add-on groups: a header, then options 38 px tall every
+// 46 px), no position leaves nothing out, both edges seldom falling between rows: each notch
+// moves a row or two (half to twice the lines it scrolls), resting with the top edge on a
+// row's top as a list does, so that down and up pass the same places, and none leaves out
+// more than a row at an edge. Notches went 88, 46 then 166 px, down and up stopping at other
+// places.
+TEST(RecorteRolagem, NotchesOverRowsMoveSteadilyAndPassTheSamePlaces) {
+    teste::GarantirAplicacao();
+    for (const int altura : {200, 187, 171}) {
+        TFormulario f;
+        f.Area->setGeometry(0, 0, 300, altura);
+        f.Conteudo->resize(300, 900);
+        for (int topo = 0; topo + 300 <= 900; topo += 312) {
+            QWidget* card = f.Controle(f.Conteudo, {10, topo, 260, 300});
+            f.Controle(card, {10, 10, 180, 38});
+            f.Controle(card, {10, 56, 70, 30});
+            f.Controle(card, {90, 56, 70, 30});
+            for (int y = 100; y + 38 <= 290; y += 46)
+                f.Controle(card, {10, y, 200, 38});
+        }
+        auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+        barra->setGeometry(300, 0, 12, altura);
+        f.Janela->show();
+        QWidget* vp = f.Area->viewport();
+        QScrollBar* posicao = f.Area->verticalScrollBar();
+        const int linhas = QApplication::wheelScrollLines() * posicao->singleStep();
+        const auto roda = [vp](int delta) {
+            const QPointF p(150, 50);
+            QWheelEvent e(p, vp->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(vp, &e);
+        };
+        std::vector<int> descendo, subindo;
+        for (const int sentido : {1, -1}) {
+            std::vector<int>& lugares = sentido > 0 ? descendo : subindo;
+            for (int i = 0; i < 60; ++i) {
+                const int antes = posicao->value();
+                roda(sentido > 0 ? -120 : 120);
+                const int agora = posicao->value();
+                if (agora == antes) break;
+                lugares.push_back(agora);
+                const bool fim = agora == (sentido > 0 ? posicao->maximum() : 0);
+                const int passo = std::abs(agora - antes);
+                EXPECT_LE(passo, 2 * linhas) << altura << ": " << antes << " to " << agora;
+                if (!fim) {
+                    EXPECT_GE(passo, linhas / 2) << altura << ": " << antes << " to " << agora;
+                    const TRecorteRolagem r = RecorteRolagem(vp, f.Conteudo);
+                    EXPECT_LE(std::max(r.Topo, vp->height() - r.Fundo), kLinhaRolagem)
+                        << altura << ": at " << agora;
+                }
+            }
+        }
+        ASSERT_FALSE(descendo.empty());
+        EXPECT_EQ(descendo.back(), posicao->maximum()) << altura;
+        EXPECT_EQ(subindo.back(), 0) << altura;
+        // Up the notches rest where they rested going down, or on rows the way down passed
+        // over: never a few pixels off a place of the way down, as when each way kept its own.
+        for (const int p : subindo)
+            for (const int d : descendo)
+                EXPECT_TRUE(p == d || std::abs(p - d) >= 20)
+                    << altura << ": up at " << p << ", down at " << d;
+    }
 }
 
 // Scrolled a wheel notch at a time and by dragging its bar, the box shows what a fresh paint
