@@ -379,11 +379,11 @@ constexpr std::size_t kMaximoIcones = 512;
 thread_local std::unordered_map<TChaveIcone, TIconeGuardado, THashChaveIcone> iconesGuardados;
 
 // Whether the stroked ink of the path stays inside its tamanho x tamanho square: every point
-// with half the pen round it (the round caps and joins), and a quarter pixel for the stroker's
-// curves.
+// with half the pen round it (the round caps and joins), and a thirty-second of a pixel for
+// the stroker's curves.
 bool TracoCabeNoQuadrado(std::string_view caminho, int tamanho, double espessura) {
     const int centro = tamanho / 2;
-    const double margem = LarguraCanetaIcone(tamanho, espessura) / 20.0 + 0.25;
+    const double margem = LarguraCanetaIcone(tamanho, espessura) / 20.0 + 1.0 / 32;
     for (const TTraco& t : TracarCaminhoSvg(caminho, centro, centro, tamanho * 10.0 / 24.0))
         for (const QPoint& ponto : t) {
             const double x = ponto.x() / 10.0 + 0.125, y = ponto.y() / 10.0 + 0.125;

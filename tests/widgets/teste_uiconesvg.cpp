@@ -257,7 +257,7 @@ TEST_F(Icone, AKeptIconIsTheSamePixelsAsOneStrokedInPlace) {
                                        QImage::Format_ARGB32};
     int caso = 0, guardados = 0;
     for (const std::string_view caminho : caminhos)
-        for (const int tamanho : {14, 16, 18, 20, 22})
+        for (int tamanho = 14; tamanho <= 22; ++tamanho)
             for (const int razao : {1, 2}) {
                 const TCores& c = cores[caso % 3];
                 const QImage::Format formato = formatos[(caso / 3) % 3];
