@@ -296,13 +296,22 @@ void TPaginaIfood::Ativar() {
         PodeConfigurar = IfoodPodeEditar;
         Autorizado = IfoodAutorizado;
     }
-    if (!Estilizado) {
-        Estilizado = true;
-        ReaplicarEstilos(this);
-        Arrumar();
+    {
+        // The style, the state and the menu's count each ask for the layout: it is made once,
+        // after them, before the panels of the other tabs lay themselves out in it.
+        TArrumarUmaVez umaVez(*this);
+        if (!Estilizado) {
+            Estilizado = true;
+            ReaplicarEstilos(this);
+            Arrumar();
+        }
+        if (!Conectado && Conectado99) FPlataforma = 1;
+        MostrarEstado();
+        // The menu list's rows have fixed heights: reading the menu needs no layout first.
+        if (FPlataforma == 0 && Conectado && !AguardandoAutorizacao() && Aba == 0 &&
+            !CardapioCarregado)
+            CarregarCardapio(false);
     }
-    if (!Conectado && Conectado99) FPlataforma = 1;
-    MostrarEstado();
     if (FPlataforma == 1) {
         Painel99->Ativar();
         return;
@@ -312,8 +321,16 @@ void TPaginaIfood::Ativar() {
         PainelLigar->Ativar();
     else if (Aba == 1)
         AbaDaLoja->ConsultarLoja();
-    else if (!CardapioCarregado)
-        CarregarCardapio(false);
+}
+
+TPaginaIfood::TArrumarUmaVez::TArrumarUmaVez(TPaginaIfood& pagina) : FPagina(pagina) {
+    ++FPagina.FArrumarAdiado;
+}
+
+TPaginaIfood::TArrumarUmaVez::~TArrumarUmaVez() {
+    if (--FPagina.FArrumarAdiado > 0 || !FPagina.FArrumarPendente) return;
+    FPagina.FArrumarPendente = false;
+    FPagina.Arrumar();
 }
 
 void TPaginaIfood::PassoDaAba() {
@@ -630,16 +647,25 @@ bool TPaginaIfood::ItemAberto(const std::string& idItem) const {
 
 void TPaginaIfood::resizeEvent(QResizeEvent* evento) {
     TPagina::resizeEvent(evento);
+    // The size the page gets as it first comes on screen: the first Ativar, which follows,
+    // lays it out.
+    if (!Estilizado && !isVisible()) return;
     Arrumar();
 }
 
 void TPaginaIfood::showEvent(QShowEvent* evento) {
     TPagina::showEvent(evento);
+    // Likewise the first show: the first Ativar lays the page out, styled and with its state.
+    if (!Estilizado) return;
     Arrumar();
 }
 
 void TPaginaIfood::Arrumar() {
     if (!Lista || !Gaveta) return;
+    if (FArrumarAdiado > 0) {
+        FArrumarPendente = true;
+        return;
+    }
     int w = width();
     if (w > 599) w -= Gaveta->EstaAberto() ? Gaveta->Largura : MargemDireita();
     const int c = w - 64;

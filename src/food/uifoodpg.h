@@ -246,6 +246,19 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    // Holds back Arrumar while it stands; the last one to go lays the page out once, if any
+    // step asked for it.
+    class TArrumarUmaVez {
+    public:
+        explicit TArrumarUmaVez(TPaginaIfood& pagina);
+        ~TArrumarUmaVez();
+        TArrumarUmaVez(const TArrumarUmaVez&) = delete;
+        TArrumarUmaVez& operator=(const TArrumarUmaVez&) = delete;
+
+    private:
+        TPaginaIfood& FPagina;
+    };
+
     void MontarTela();
     void MontarTopo();
     void MontarConexao();
@@ -272,6 +285,10 @@ private:
     void AtualizarContagem();
     void AtualizarVazio();
 
+    // Arrumar asked for while a show's steps run: they each change what the layout reads (the
+    // state, the tab, the count), and the show lays the page out once when they are done.
+    int FArrumarAdiado = 0;
+    bool FArrumarPendente = false;
     int FPlataforma = 0;  // 0 iFood, 1 99Food
     bool FPodeEditar = true;
     bool FEstadoRecebido = false;  // the window's probe wrote the connection fields

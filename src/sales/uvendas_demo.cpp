@@ -36,6 +36,8 @@ TVendas VendasDemo(TDateTime inicio, TDateTime fim) {
     TVendas vendas;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         const std::vector<const TVendaExemplo*> doPeriodo = loja.VendasEntre(inicio, fim);
+        // Each sale converted once, in its place: a growing list moved every sale it held.
+        vendas.reserve(doPeriodo.size());
         for (auto v = doPeriodo.rbegin(); v != doPeriodo.rend(); ++v)
             vendas.push_back(ConverterVendaExemplo(loja, **v));
     });

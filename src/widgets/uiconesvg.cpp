@@ -3,6 +3,8 @@
 #include "core/unumeros.h"
 #include "core/utexto.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 namespace ov {
 
@@ -298,6 +302,11 @@ private:
     double FAnterior;
 };
 
+// The pen's width in tenths of a pixel for an icon of tamanho pixels.
+double LarguraCanetaIcone(int tamanho, double espessura) {
+    return std::max(1.0, std::nearbyint(tamanho * 10.0 / 24.0 * espessura));
+}
+
 }  // namespace
 
 std::vector<TTraco> TracarCaminhoSvg(std::string_view caminho, int cx, int cy, double escala) {
@@ -309,8 +318,8 @@ void DesenharCaminhoSvg(QPainter& p, int cx, int cy, std::string_view caminho) {
         p.drawPolyline(t.data(), static_cast<int>(t.size()));
 }
 
-void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor& fundo,
-                      const QColor& caneta, std::string_view caminho, int tamanho) {
+void DesenharIconeSvgDireto(QPainter& p, int x, int y, double espessura, const QColor& fundo,
+                            const QColor& caneta, std::string_view caminho, int tamanho) {
     if (tamanho < 4) return;
     TGuardaEscala guarda;
     if (fundo.isValid())
@@ -325,13 +334,123 @@ void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor&
     p.translate(0.125, 0.125);
     p.scale(0.1, 0.1);
     QPen pen(caneta);
-    pen.setWidthF(std::max(1.0, std::nearbyint(EscalaIcone * espessura)));
+    pen.setWidthF(LarguraCanetaIcone(tamanho, espessura));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     DesenharCaminhoSvg(p, x, y, caminho);
     p.restore();
+}
+
+namespace uiconesvg {
+
+// One icon as drawn: what decides its pixels. The colours are whole (an opaque square).
+struct TChaveIcone {
+    std::string Caminho;
+    int Tamanho = 0;
+    double Espessura = 0;
+    QRgb Fundo = 0;
+    QRgb Caneta = 0;
+    int Razao = 1;  // device pixels per pixel
+    bool operator==(const TChaveIcone&) const = default;
+};
+
+struct THashChaveIcone {
+    std::size_t operator()(const TChaveIcone& c) const noexcept {
+        std::size_t h = std::hash<std::string>()(c.Caminho);
+        for (const std::size_t v :
+             {std::hash<int>()(c.Tamanho), std::hash<double>()(c.Espessura),
+              std::hash<QRgb>()(c.Fundo), std::hash<QRgb>()(c.Caneta), std::hash<int>()(c.Razao)})
+            h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        return h;
+    }
+};
+
+// What the first drawing of an icon left: its square's image, or none when its strokes reach
+// past the square (those keep being drawn in place, where the ink outside lands too).
+struct TIconeGuardado {
+    QImage Imagem;
+};
+
+// The icons kept, per thread (painting off the interface thread keeps its own). A page shows
+// a few dozen; past the limit they are all dropped and drawn again as they come.
+constexpr std::size_t kMaximoIcones = 512;
+thread_local std::unordered_map<TChaveIcone, TIconeGuardado, THashChaveIcone> iconesGuardados;
+
+// Whether the stroked ink of the path stays inside its tamanho x tamanho square: every point
+// with half the pen round it (the round caps and joins), and a thirty-second of a pixel for
+// the stroker's curves.
+bool TracoCabeNoQuadrado(std::string_view caminho, int tamanho, double espessura) {
+    const int centro = tamanho / 2;
+    const double margem = LarguraCanetaIcone(tamanho, espessura) / 20.0 + 1.0 / 32;
+    for (const TTraco& t : TracarCaminhoSvg(caminho, centro, centro, tamanho * 10.0 / 24.0))
+        for (const QPoint& ponto : t) {
+            const double x = ponto.x() / 10.0 + 0.125, y = ponto.y() / 10.0 + 0.125;
+            if (x - margem < 0 || y - margem < 0 || x + margem > tamanho || y + margem > tamanho)
+                return false;
+        }
+    return true;
+}
+
+// The device pixels per pixel of a painter whose drawing an image of the icon reproduces
+// exactly, or 0: a raster painter at a whole ratio, moved by whole pixels only, with nothing
+// that blends the image unlike the strokes (opacity, another composition, a clip of its own).
+int RazaoParaImagem(QPainter& p) {
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) return 0;
+    if (p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.hasClipping())
+        return 0;
+    const QTransform& m = p.worldTransform();
+    if (m.type() > QTransform::TxTranslate || m.dx() != std::floor(m.dx()) ||
+        m.dy() != std::floor(m.dy()))
+        return 0;
+    const qreal razao = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (razao < 1 || razao > 8 || razao != std::floor(razao)) return 0;
+    return static_cast<int>(razao);
+}
+
+}  // namespace uiconesvg
+
+void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor& fundo,
+                      const QColor& caneta, std::string_view caminho, int tamanho) {
+    using namespace uiconesvg;
+    if (tamanho < 4) return;
+    // The same icon at the same size and colours is the same square of pixels: drawn once into
+    // an image, then copied. Stroking it again on every paint cost a button most of its paint.
+    // Only an opaque square is kept (a see-through one blends with what lies behind it).
+    const int razao = fundo.isValid() && fundo.alpha() == 255 ? RazaoParaImagem(p) : 0;
+    if (razao == 0) {
+        DesenharIconeSvgDireto(p, x, y, espessura, fundo, caneta, caminho, tamanho);
+        return;
+    }
+    TChaveIcone chave{std::string(caminho), tamanho, espessura, fundo.rgba(), caneta.rgba(), razao};
+    auto i = iconesGuardados.find(chave);
+    if (i == iconesGuardados.end()) {
+        if (iconesGuardados.size() >= kMaximoIcones) iconesGuardados.clear();
+        TIconeGuardado novo;
+        if (TracoCabeNoQuadrado(caminho, tamanho, espessura)) {
+            novo.Imagem =
+                QImage(tamanho * razao, tamanho * razao, QImage::Format_ARGB32_Premultiplied);
+            novo.Imagem.setDevicePixelRatio(razao);
+            QPainter q(&novo.Imagem);
+            DesenharIconeSvgDireto(q, tamanho / 2, tamanho / 2, espessura, fundo, caneta, caminho,
+                                   tamanho);
+        }
+        i = iconesGuardados.emplace(std::move(chave), std::move(novo)).first;
+    }
+    if (i->second.Imagem.isNull()) {
+        DesenharIconeSvgDireto(p, x, y, espessura, fundo, caneta, caminho, tamanho);
+        return;
+    }
+    p.drawImage(QPoint(x - tamanho / 2, y - tamanho / 2), i->second.Imagem);
+}
+
+std::size_t QtdIconesGuardados() {
+    std::size_t n = 0;
+    for (const auto& [chave, icone] : uiconesvg::iconesGuardados)
+        if (!icone.Imagem.isNull()) ++n;
+    return n;
 }
 
 std::string NumeroCaminho(double valor) {

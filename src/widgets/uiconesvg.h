@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPoint>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,17 @@ void DesenharCaminhoSvg(QPainter& p, int cx, int cy, std::string_view caminho);
 // Draws the icon centred at the pixel (x, y), tamanho x tamanho pixels: the square is filled
 // with fundo (the colour behind the icon; clNone leaves it as it is) and the path is stroked
 // in caneta, espessura icon units wide (2 units on a 20-pixel icon is about 1.7 pixels).
-// Nothing is drawn when tamanho < 4.
+// Nothing is drawn when tamanho < 4. An icon on an opaque square, drawn on a screen's or an
+// image's painter moved by whole pixels, is stroked once into an image per path, size,
+// width, colours and device pixel ratio, which later drawings copy: the same pixels as
+// stroking it again (DesenharIconeSvgDireto). Any other drawing strokes it in place.
 void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor& fundo,
                       const QColor& caneta, std::string_view caminho, int tamanho);
+// The same icon always stroked in place, the drawing the kept images are made of.
+void DesenharIconeSvgDireto(QPainter& p, int x, int y, double espessura, const QColor& fundo,
+                            const QColor& caneta, std::string_view caminho, int tamanho);
+// How many icon images this thread keeps (for tests).
+std::size_t QtdIconesGuardados();
 
 // Path strings of shapes, to compose icons from pieces: a circle of two half arcs, an
 // ellipse, and a rounded rectangle drawn clockwise.

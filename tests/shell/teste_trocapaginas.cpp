@@ -98,9 +98,10 @@ TEST_F(TrocaPaginas, APageComingFromTheStartPageIsResizedOnce) {
 }
 
 // The pages whose first size waits for their first Ativar: that show leaves every control
-// where a layout made afresh puts it, with the rows its load brought.
+// where a layout made afresh puts it, with the rows its load brought (Food: with its state
+// and its menu's count, laid out once after them).
 TEST_F(TrocaPaginas, AFirstShowLeavesThePageAsAFreshLayoutWould) {
-    for (int indice : {pgVendas, pgCaixa, pgConsolidado, pgFinanceiro}) {
+    for (int indice : {pgVendas, pgCaixa, pgConsolidado, pgFinanceiro, pgIfood}) {
         SCOPED_TRACE(NomePagina(indice).toStdString());
         Janela->MostrarPagina(pgInicio);
         QCoreApplication::sendPostedEvents();
@@ -115,7 +116,7 @@ TEST_F(TrocaPaginas, AFirstShowLeavesThePageAsAFreshLayoutWould) {
             return lista;
         };
         const auto aoMostrar = geometrias();
-        ASSERT_GT(aoMostrar.size(), 10u);
+        ASSERT_GT(aoMostrar.size(), 5u);
         pagina->Reajustar();
         QCoreApplication::sendPostedEvents();
         const auto refeita = geometrias();

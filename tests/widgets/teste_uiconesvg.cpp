@@ -1,15 +1,19 @@
 #include "widgets/uiconesvg.h"
 
 #include "ambiente.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -204,6 +208,97 @@ TEST_F(Icone, TooSmallDrawsNothing) {
     }
     EXPECT_EQ(img, antes);
     EXPECT_EQ(EscalaIcone, kEscalaIconePadrao);
+}
+
+// The button icons, drawn on a canvas larger than their square in the given format and device
+// pixel ratio, the square's corner at a whole pixel away from the canvas's.
+QImage DesenharNaTela(QImage::Format formato, int razao, int tamanho, const QColor& fundo,
+                      const QColor& caneta, std::string_view caminho, double espessura,
+                      bool direto) {
+    const int lado = tamanho + 10;
+    QImage img(lado * razao, lado * razao, formato);
+    img.setDevicePixelRatio(razao);
+    img.fill(CorRGB(0xF3F4F6));
+    QPainter p(&img);
+    p.translate(2, 1);  // a widget painted inside its parent's painter is moved like this
+    if (direto)
+        DesenharIconeSvgDireto(p, 3 + tamanho / 2, 4 + tamanho / 2, espessura, fundo, caneta,
+                               caminho, tamanho);
+    else
+        DesenharIconeSvg(p, 3 + tamanho / 2, 4 + tamanho / 2, espessura, fundo, caneta, caminho,
+                         tamanho);
+    return img;
+}
+
+// A kept icon is the same pixels as the icon stroked in place: every button icon at the sizes
+// the buttons use, on a plain and a high-density screen, on the image formats a window's
+// backing store may have, the first drawing (which makes the image) and a later one (a copy).
+TEST_F(Icone, AKeptIconIsTheSamePixelsAsOneStrokedInPlace) {
+    const std::string_view caminhos[] = {
+        icones::Lampada,       icones::Balao,        icones::Impressora,
+        icones::Disquete,      icones::Documento,    icones::Losangos,
+        icones::CodigoBarras,  icones::Folhas,       icones::SetaEsquerda,
+        icones::Lixeira,       icones::Xis,          icones::Visto,
+        icones::CaixaMarcada,  icones::Lupa,         icones::SetasCirculares,
+        icones::Aviao,         icones::Elo,          icones::BandejaSubir,
+        icones::BandejaBaixar, icones::Mais,         icones::CamadasMais,
+        icones::Recibo,        icones::ChevronBaixo, icones::Controles,
+        icones::Pausa,         icones::Calendario,   icones::Caixa,
+        icones::Imagem,        icones::Relogio,      icones::Etiqueta,
+        icones::Cartao,        icones::Carrinho};
+    struct TCores {
+        QColor Fundo, Caneta;
+        double Espessura;
+    };
+    const TCores cores[] = {{CorRGB(0x1565C0), Qt::white, 2.2},
+                            {CorRGB(0xE8F0FA), CorRGB(0x1F2937), 2.2},
+                            {Qt::white, CorRGB(0x6B7280), 1.8}};
+    const QImage::Format formatos[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                       QImage::Format_ARGB32};
+    int caso = 0, guardados = 0;
+    for (const std::string_view caminho : caminhos)
+        for (int tamanho = 14; tamanho <= 22; ++tamanho)
+            for (const int razao : {1, 2}) {
+                const TCores& c = cores[caso % 3];
+                const QImage::Format formato = formatos[(caso / 3) % 3];
+                ++caso;
+                SCOPED_TRACE(testing::Message() << caminho << " at " << tamanho << " px, ratio "
+                                                << razao << ", format " << formato);
+                const QImage direto = DesenharNaTela(formato, razao, tamanho, c.Fundo, c.Caneta,
+                                                     caminho, c.Espessura, true);
+                const std::size_t antes = QtdIconesGuardados();
+                const QImage primeiro = DesenharNaTela(formato, razao, tamanho, c.Fundo, c.Caneta,
+                                                       caminho, c.Espessura, false);
+                if (QtdIconesGuardados() > antes) ++guardados;
+                const QImage copia = DesenharNaTela(formato, razao, tamanho, c.Fundo, c.Caneta,
+                                                    caminho, c.Espessura, false);
+                EXPECT_EQ(primeiro, direto);
+                EXPECT_EQ(copia, direto);
+            }
+    // Most icons keep inside their square and are kept (the rest are stroked in place).
+    EXPECT_GT(guardados, caso / 2);
+    EXPECT_EQ(EscalaIcone, kEscalaIconePadrao);
+}
+
+// What an image cannot give exactly is stroked in place and kept by no one: a square that
+// shows what lies behind it, a painter moved by part of a pixel or drawing half see-through.
+TEST_F(Icone, DrawingsAnImageCannotRepeatAreStrokedInPlace) {
+    const auto desenhar = [](const QColor& fundo, const std::function<void(QPainter&)>& preparar) {
+        QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        preparar(p);
+        DesenharIconeSvg(p, 20, 20, 2.2, fundo, Qt::black, "M7 7l9 9", 18);
+    };
+    const std::size_t antes = QtdIconesGuardados();
+    desenhar(QColor(20, 40, 60, 128), [](QPainter&) {});
+    desenhar(clNone, [](QPainter&) {});
+    desenhar(Qt::gray, [](QPainter& p) { p.translate(0.5, 0); });
+    desenhar(Qt::gray, [](QPainter& p) { p.setOpacity(0.5); });
+    desenhar(Qt::gray, [](QPainter& p) { p.setClipRect(QRect(0, 0, 25, 25)); });
+    EXPECT_EQ(QtdIconesGuardados(), antes);
+    desenhar(Qt::gray, [](QPainter&) {});
+    EXPECT_EQ(QtdIconesGuardados(), antes + 1);
 }
 
 }  // namespace teste_uiconesvg
