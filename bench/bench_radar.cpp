@@ -187,11 +187,23 @@ void BM_PreencherFixo(benchmark::State& s) {
 }
 BENCHMARK(BM_PreencherFixo)->Unit(benchmark::kMillisecond);
 
+// One filling of the page's list and one of the fixed list, each timed on its own.
+void MedirPreenchimentos(TPaginaRadar& p, TListView& l, std::vector<double>& pagina,
+                         std::vector<double>& fixo) {
+    using TRelogio = std::chrono::steady_clock;
+    const auto t0 = TRelogio::now();
+    p.PreencherNotas();
+    const auto t1 = TRelogio::now();
+    PreencherFixo(l);
+    const auto t2 = TRelogio::now();
+    pagina.push_back(std::chrono::duration<double>(t1 - t0).count());
+    fixo.push_back(std::chrono::duration<double>(t2 - t1).count());
+}
+
 // Filling the page against the fixed fill, taken in turns like the reading above, so that a
 // busy machine weighs on both alike: "xFixo" is the page's fill time over the fixed fill's (the
 // aim is 2 or less).
 void BM_PreencherContraFixo(benchmark::State& s) {
-    using TRelogio = std::chrono::steady_clock;
     TPaginaRadar p;
     CarregarPagina(p);
     TListView l;
@@ -199,13 +211,7 @@ void BM_PreencherContraFixo(benchmark::State& s) {
         l.Columns.Add();
     std::vector<double> pagina, fixo;
     for (auto _ : s) {
-        const auto t0 = TRelogio::now();
-        p.PreencherNotas();
-        const auto t1 = TRelogio::now();
-        PreencherFixo(l);
-        const auto t2 = TRelogio::now();
-        pagina.push_back(std::chrono::duration<double>(t1 - t0).count());
-        fixo.push_back(std::chrono::duration<double>(t2 - t1).count());
+        MedirPreenchimentos(p, l, pagina, fixo);
     }
     Contadores(s, {"paginaMs", pagina}, {"fixoMs", fixo}, "xFixo");
 }
@@ -216,7 +222,6 @@ BENCHMARK(BM_PreencherContraFixo)->Unit(benchmark::kMillisecond);
 // as after a search of another period; "xFixo" as above. The kept texts' blocks fill after some
 // fifteen such fillings, so the iterations stay below that.
 void BM_PreencherNovosContraFixo(benchmark::State& s) {
-    using TRelogio = std::chrono::steady_clock;
     TPaginaRadar p;
     CarregarPagina(p);
     TListView l;
@@ -236,13 +241,7 @@ void BM_PreencherNovosContraFixo(benchmark::State& s) {
             n.dataEmissao += 70;
         }
         s.ResumeTiming();
-        const auto t0 = TRelogio::now();
-        p.PreencherNotas();
-        const auto t1 = TRelogio::now();
-        PreencherFixo(l);
-        const auto t2 = TRelogio::now();
-        pagina.push_back(std::chrono::duration<double>(t1 - t0).count());
-        fixo.push_back(std::chrono::duration<double>(t2 - t1).count());
+        MedirPreenchimentos(p, l, pagina, fixo);
     }
     Contadores(s, {"paginaMs", pagina}, {"fixoMs", fixo}, "xFixo");
 }
