@@ -26,19 +26,24 @@ namespace teste_udialogo {
 
 using namespace ov;
 
-// Runs the action on the modal dialog as soon as it is up. The dialog is modal, so the test
-// can only reach it from a timer; a dialog the action leaves open is cancelled after a while
-// so that a failing test ends instead of hanging.
+// Runs the action on the modal dialog as soon as it is up and active, as a user's keys reach
+// only the active window (a dialog shown but not yet activated has no focused control, and Tab
+// there walks nothing; a loaded machine can run the timer in between). The dialog is modal, so
+// the test can only reach it from a timer; a dialog the action leaves open is cancelled after a
+// while so that a failing test ends instead of hanging.
 void QuandoAbrir(std::function<void(TFormDialogo*)> acao) {
     auto* espera = new QTimer(qApp);
     auto tentativas = std::make_shared<int>(0);
     espera->setInterval(10);
     QObject::connect(espera, &QTimer::timeout, [espera, acao, tentativas] {
         auto* d = qobject_cast<TFormDialogo*>(QApplication::activeModalWidget());
+        ++*tentativas;
         if (!d) {
-            if (++*tentativas > 500) espera->deleteLater();
+            if (*tentativas > 500) espera->deleteLater();
             return;
         }
+        // Never activated within the limit: act anyway, so that the failure shows.
+        if (!d->isActiveWindow() && *tentativas <= 500) return;
         espera->stop();
         espera->deleteLater();
         QPointer<TFormDialogo> guarda(d);
