@@ -181,11 +181,12 @@ void TFormDialogo::keyPressEvent(QKeyEvent* evento) {
 bool TFormDialogo::focusNextPrevChild(bool adiante) {
     // A question without fields opens with nothing focused (Enter answers it, Esc cancels), so
     // the kit's Tab, which goes on from the focused control, has nowhere to start: the first Tab
-    // enters on the first button in reading order (Shift+Tab on the last), with the ring, and
-    // Space presses it.
+    // enters on the first answer (Shift+Tab on the last), with the ring, and Space presses it.
+    // It goes on as from the title's "×", which stands first in reading order: a user who tabs
+    // into a question wants an answer, and reaches the "×" only after them.
     QWidget* foco = focusWidget();
     if (!foco || foco == this) {
-        if (QWidget* primeiro = ProximoNaLeitura(Faixa, adiante)) {
+        if (QWidget* primeiro = ProximoNaLeitura(BotaoFechar, adiante)) {
             primeiro->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -231,14 +231,16 @@ TEST_F(Dialogo, ConfirmReturnsTheChoice) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// A question answered by the keyboard: the first Tab enters on a button and Tab goes round the
-// buttons showing where it is; Space or Enter presses the one marked (Enter with none marked is
-// the dialog's OK, above).
+// A question answered by the keyboard: the first Tab enters on the first answer (not the
+// title's "×") and Tab goes round the buttons showing where it is; Space or Enter presses the one
+// marked (Enter with none marked is the dialog's OK, above).
 TEST_F(Dialogo, TabMarksEachButtonAndSpacePressesIt) {
     const TMarcaFocoLigada marca;
     std::vector<QWidget*> caminho;
     std::vector<QWidget*> marcados;
+    QWidget* primeiraResposta = nullptr;
     QuandoAbrir([&](TFormDialogo* d) {
+        primeiraResposta = d->BotaoCancelar;
         for (int i = 0; i < 4; ++i) {
             Tecla(d, Qt::Key_Tab);
             caminho.push_back(d->focusWidget());
@@ -254,6 +256,7 @@ TEST_F(Dialogo, TabMarksEachButtonAndSpacePressesIt) {
     EXPECT_FALSE(Confirmar(QStringLiteral("Alterações não salvas"), QStringLiteral("Descartar?"),
                            QStringLiteral("Descartar"), QStringLiteral("Continuar editando")));
     ASSERT_GE(caminho.size(), 4u);
+    EXPECT_EQ(caminho[0], primeiraResposta) << "the first Tab enters on \"Continuar editando\"";
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NE(caminho[i], nullptr) << i;
         EXPECT_EQ(marcados[i], caminho[i]) << i;
