@@ -659,6 +659,16 @@ void MostrarNaRolagemInteira(QScrollArea* rolagem, QWidget* controle, int margem
     const TRecorteRolagem agora =
         RecorteNaVista({conteudo, QPoint(conteudo->x(), -atual)}, caixa.width(), altura);
     if (mostraCom(margem)(atual, agora)) return;
+    // A control coming in at the top edge that the box's top shows with the margin takes the
+    // box to its top: the content reads from its beginning, the control's card with its title
+    // (Tab going round from the last stop to the first), not from a resting place a few pixels
+    // short of it that cuts off the card's top and what stands above the control.
+    if (topo - margem < atual &&
+        mostraCom(margem)(0, RecorteNaVista({conteudo, QPoint(conteudo->x(), 0)}, caixa.width(),
+                                            altura))) {
+        rolagem->verticalScrollBar()->setValue(0);
+        return;
+    }
     // Where Qt's own scroll would stand it: margem inside the edge it comes in at. A resting
     // place that keeps that margin comes first, also for a control that shows flush with an
     // edge already (its focus ring would touch the edge); else a control that shows whole

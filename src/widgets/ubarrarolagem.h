@@ -77,7 +77,8 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 // Scrolls the box so that the control (one taking the keyboard focus) shows whole, its caption
 // with it, margem pixels off both edges (a control flush with an edge has its focus ring
 // touch it): to the resting place nearest the position that stands it margem pixels inside the
-// edge it comes in at. Where no resting place keeps that margin, a box that shows it whole
+// edge it comes in at; one coming in at the top that the box's top shows so goes to the top.
+// Where no resting place keeps that margin, a box that shows it whole
 // stays, and one that does not goes to the nearest place that shows it whole. A box without
 // the kit's bar,
 // or a control taller than the box, scrolls as QScrollArea::ensureWidgetVisible does.

@@ -638,7 +638,12 @@ TEST_F(PaginaConfigurar, TabBringsEachControlInWithAMargin) {
             QTest::keyClick(QApplication::focusWidget(), adiante ? Qt::Key_Tab : Qt::Key_Backtab,
                             adiante ? Qt::NoModifier : Qt::ShiftModifier);
             QWidget* w = QApplication::focusWidget();
-            if (w == primeiro) break;
+            if (w == primeiro) {
+                // Round from the last stop to the first: the page reads from its top again,
+                // with the first card's title, not from just above the first control.
+                if (adiante) EXPECT_EQ(Pagina->Rolagem()->verticalScrollBar()->value(), 0);
+                break;
+            }
             if (!Pagina->Rolagem()->widget()->isAncestorOf(w)) continue;
             ++vistos;
             // A field's frame is what shows it.
