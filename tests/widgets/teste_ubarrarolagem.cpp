@@ -629,10 +629,9 @@ TEST(RecorteRolagem, ARowLeftOutShowsTheCardRunningOnToTheEdge) {
 
 // Over rows of options (a card of add-on groups: a header, then options 38 px tall every
 // 46 px), no position leaves nothing out, both edges seldom falling between rows: each notch
-// moves a row or two (half to twice the lines it scrolls), resting with the top edge on a
-// row's top as a list does, so that down and up pass the same places, and none leaves out
-// more than a row at an edge. Notches went 88, 46 then 166 px, down and up stopping at other
-// places.
+// moves a row or two (two thirds to twice the lines it scrolls), down and up resting on the
+// same places, and none leaves out more than a row at an edge. Notches went 88, 46 then
+// 166 px, down and up stopping at other places.
 TEST(RecorteRolagem, NotchesOverRowsMoveSteadilyAndPassTheSamePlaces) {
     teste::GarantirAplicacao();
     for (const int altura : {200, 187, 171}) {
@@ -672,7 +671,7 @@ TEST(RecorteRolagem, NotchesOverRowsMoveSteadilyAndPassTheSamePlaces) {
                 const int passo = std::abs(agora - antes);
                 EXPECT_LE(passo, 2 * linhas) << altura << ": " << antes << " to " << agora;
                 if (!fim) {
-                    EXPECT_GE(passo, linhas / 2) << altura << ": " << antes << " to " << agora;
+                    EXPECT_GE(passo, linhas * 2 / 3) << altura << ": " << antes << " to " << agora;
                     const TRecorteRolagem r = RecorteRolagem(vp, f.Conteudo);
                     EXPECT_LE(std::max(r.Topo, vp->height() - r.Fundo), kLinhaRolagem)
                         << altura << ": at " << agora;
@@ -682,12 +681,11 @@ TEST(RecorteRolagem, NotchesOverRowsMoveSteadilyAndPassTheSamePlaces) {
         ASSERT_FALSE(descendo.empty());
         EXPECT_EQ(descendo.back(), posicao->maximum()) << altura;
         EXPECT_EQ(subindo.back(), 0) << altura;
-        // Up the notches rest where they rested going down, or on rows the way down passed
-        // over: never a few pixels off a place of the way down, as when each way kept its own.
-        for (const int p : subindo)
-            for (const int d : descendo)
-                EXPECT_TRUE(p == d || std::abs(p - d) >= 20)
-                    << altura << ": up at " << p << ", down at " << d;
+        // Up the notches rest where they rested going down, each place of the way down and
+        // no other: each way keeping its own, up stopped at places down had passed.
+        descendo.pop_back();
+        subindo.pop_back();
+        EXPECT_EQ(std::vector<int>(subindo.rbegin(), subindo.rend()), descendo) << altura;
     }
 }
 
