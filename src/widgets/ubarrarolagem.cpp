@@ -816,13 +816,20 @@ protected:
             p.drawPixmap(origem + limites.topLeft(), imagem);
         };
         pintar(conteudo, conteudo->pos());
+        // A card runs on into the rows left out only from rows of it that show: one whose part
+        // in the box is all left out (its top over the bottom edge, its first row out; its end
+        // under the top edge, past its last row) is left out whole, or a strip of its fill
+        // stood at the edge, flat, with nothing on it.
+        const QRegion mostrada = viewport->mask();
         for (QObject* o : conteudo->children()) {
             auto* cartao = qobject_cast<QWidget*>(o);
             if (!FilhoEmVista(cartao)) continue;
             bool temFilhos = false;
             for (QObject* n : cartao->children())
                 if (FilhoEmVista(n)) temFilhos = true;
-            if (temFilhos && !UmaLinha(cartao)) pintar(cartao, conteudo->pos() + cartao->pos());
+            const QRect noBox(conteudo->pos() + cartao->pos(), cartao->size());
+            if (!mostrada.isEmpty() && !mostrada.intersects(noBox)) continue;
+            if (temFilhos && !UmaLinha(cartao)) pintar(cartao, noBox.topLeft());
         }
     }
     // The wheel over a left-out row moves the box as over the rest of it.

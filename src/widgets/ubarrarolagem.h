@@ -19,6 +19,7 @@
 // What a cut leaves out shows the content's and its cards' own fill, without their controls:
 // a card an edge cuts runs to the edge as it would unmasked, never ending flat short of it
 // over the page behind the box, which read as a card that ends there.
+// A card none of whose rows shows is left out whole: no strip of its fill at an edge.
 // The wheel turned over the bar moves the box as over its content.
 
 #include <QPointer>

@@ -627,6 +627,57 @@ TEST(RecorteRolagem, ARowLeftOutShowsTheCardRunningOnToTheEdge) {
     }
 }
 
+// A card whose part in the box is all left out (its top over the bottom edge with its first
+// row below; its end under the top edge, past its last row) is left out whole: the content's
+// own background shows there, not a strip of the card's fill, flat, with nothing on it. A card
+// with a row in view still runs on into its rows left out.
+TEST(RecorteRolagem, ACardWithNoRowInViewShowsNoStripOfItsFill) {
+    teste::GarantirAplicacao();
+    TFormulario f;
+    const auto pintar = [](QWidget* w, const QColor& cor) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, cor);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    };
+    const QColor conteudo(0xff, 0xff, 0xff), cartao(0xc6, 0xdf, 0xf3), controle(0x20, 0x60, 0xc0);
+    pintar(f.Conteudo, conteudo);
+    // Card one ends 30 px under its last row; card two starts 20 px over its first.
+    QWidget* um = f.Controle(f.Conteudo, {10, 10, 260, 250});
+    QWidget* dois = f.Controle(f.Conteudo, {10, 276, 260, 300});
+    for (QWidget* c : {um, dois}) {
+        pintar(c, cartao);
+        for (int y = 20; y + 40 <= c->height() - 30; y += 50)
+            pintar(f.Controle(c, {10, y, 240, 40}), controle);
+    }
+    auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+    barra->setGeometry(300, 0, 12, 200);
+    f.Janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Janela.get()));
+    struct Caso {
+        int Posicao;
+        int Linha;       // a row of the box left out
+        QColor Esperada;  // what shows there at x 100
+    };
+    const Caso casos[] = {
+        // Card two's top 6 px over the bottom edge, its first row below: no strip of it.
+        {82, 196, conteudo},
+        // Card one's end 20 px under the top edge, past its last row: none of it.
+        {240, 5, conteudo},
+        // Card one's row cut at the bottom edge, the card running on to it.
+        {0, 195, cartao},
+    };
+    for (const Caso& c : casos) {
+        f.Area->verticalScrollBar()->setValue(c.Posicao);
+        const TRecorteRolagem r = RecorteRolagem(f.Area->viewport(), f.Conteudo);
+        ASSERT_TRUE(r.Fora.contains(QPoint(100, c.Linha))) << c.Posicao;
+        EXPECT_EQ(f.Janela->grab().toImage().pixelColor(100, c.Linha).rgb(), c.Esperada.rgb())
+            << c.Posicao;
+        const QString d = teste::EsperarPinturaAssentada(f.Janela.get(), QRect(0, 0, 312, 200));
+        EXPECT_TRUE(d.isEmpty()) << c.Posicao << ": " << d.toStdString();
+    }
+}
+
 // Over rows of options (a card of add-on groups: a header, then options 38 px tall every
 // 46 px), no position leaves nothing out, both edges seldom falling between rows: each notch
 // moves a row or two (two thirds to twice the lines it scrolls), down and up resting on the
