@@ -310,10 +310,24 @@ void JuntarLegendas(const std::vector<TPecaRolagem>& pecas, TCorte& corte) {
         if (p.Bloco) return topo < ate && fundo > de;
         return topo >= de && fundo <= ate;
     };
+    // A line just under a control it spans (within a few pixels: "mínimo 0 = opcional" under
+    // the add-on group's fields) is a note to that row, not the caption of what follows it:
+    // taken as one, it left with the option under it, and a notch had no place between.
+    constexpr int kFolgaNota = 6;
+    const auto nota = [&pecas](const TPecaRolagem& l) {
+        return std::any_of(pecas.begin(), pecas.end(), [&l](const TPecaRolagem& p) {
+            const int folga = l.TopoDesenho - p.Fundo;
+            return &p != &l && !p.Legenda && !p.Bloco && folga >= 0 && folga < kFolgaNota &&
+                   p.Direita > l.Esquerda && p.Esquerda < l.Direita;
+        });
+    };
+    std::vector<const TPecaRolagem*> legendas;
+    for (const TPecaRolagem& p : pecas)
+        if (p.Legenda && !nota(p)) legendas.push_back(&p);
     for (bool mudou = true; mudou && !corte.Esgotado();) {
         mudou = false;
-        for (const TPecaRolagem& legenda : pecas) {
-            if (!legenda.Legenda) continue;
+        for (const TPecaRolagem* l : legendas) {
+            const TPecaRolagem& legenda = *l;
             for (const TPecaRolagem& controle : pecas) {
                 if (&controle == &legenda || controle.Direita <= legenda.Esquerda ||
                     controle.Esquerda >= legenda.Direita)

@@ -8,7 +8,8 @@
 // caption read at half its height, a field or button in part, usually at the edge of a button
 // bar under the box) is left out until a scroll brings it whole into view, the box then
 // showing its background there (RecorteRolagem, kept on the viewport as its mask). A caption
-// (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control.
+// (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control;
+// a line less than 6 px under a control it spans is that row's note, no caption.
 // A wheel notch and a control taking the keyboard focus end on a resting place: a position
 // whose edges cut no control, so that no band stands left out at an edge, or for a notch one
 // that leaves at most a row out (PosicaoDeRepouso: notches walk one chain of such places, the

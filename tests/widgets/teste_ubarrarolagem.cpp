@@ -160,6 +160,14 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
          },
          0,
          {0, 200}},
+        {"a line just under a row's fields is its note, not the caption of the field under it",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 100, 100, 38});
+             f.Rotulo(QStringLiteral("mínimo 0 = opcional"), {10, 142, 200, 18});
+             f.Controle(f.Conteudo, {10, 164, 100, 38});
+         },
+         0,
+         {0, 164}},
         {"an empty message line draws nothing to cut",
          [](TFormulario& f) {
              f.Rotulo(QString(), {10, 180, 200, 40});
