@@ -310,10 +310,24 @@ void JuntarLegendas(const std::vector<TPecaRolagem>& pecas, TCorte& corte) {
         if (p.Bloco) return topo < ate && fundo > de;
         return topo >= de && fundo <= ate;
     };
+    // A line just under a control it spans (within a few pixels: "mínimo 0 = opcional" under
+    // the add-on group's fields) is a note to that row, not the caption of what follows it:
+    // taken as one, it left with the option under it, and a notch had no place between.
+    constexpr int kFolgaNota = 6;
+    const auto nota = [&pecas](const TPecaRolagem& l) {
+        return std::any_of(pecas.begin(), pecas.end(), [&l](const TPecaRolagem& p) {
+            const int folga = l.TopoDesenho - p.Fundo;
+            return &p != &l && !p.Legenda && !p.Bloco && folga >= 0 && folga < kFolgaNota &&
+                   p.Direita > l.Esquerda && p.Esquerda < l.Direita;
+        });
+    };
+    std::vector<const TPecaRolagem*> legendas;
+    for (const TPecaRolagem& p : pecas)
+        if (p.Legenda && !nota(p)) legendas.push_back(&p);
     for (bool mudou = true; mudou && !corte.Esgotado();) {
         mudou = false;
-        for (const TPecaRolagem& legenda : pecas) {
-            if (!legenda.Legenda) continue;
+        for (const TPecaRolagem* l : legendas) {
+            const TPecaRolagem& legenda = *l;
             for (const TPecaRolagem& controle : pecas) {
                 if (&controle == &legenda || controle.Direita <= legenda.Esquerda ||
                     controle.Esquerda >= legenda.Direita)
@@ -484,11 +498,6 @@ std::vector<int> PosicoesDeBorda(const QWidget* conteudo, int altura, int faixa)
     return posicoes;
 }
 
-// The tallest band a cut leaves out at an edge, in any card.
-int FaixaMaisAlta(const TRecorteRolagem& r, int altura) {
-    return std::max(r.Topo, altura - r.Fundo);
-}
-
 // The positions at which the top edge of the box stands on a control's top (or on the first
 // line a label draws), and the two ends: a list's resting places, the same whichever way the
 // box goes.
@@ -558,6 +567,105 @@ int MelhorRepouso(const QWidget* conteudo, QSize caixa, int faixa, int alvo, int
 
 }  // namespace
 
+namespace {
+
+// The places the wheel's notches rest on, from the top to the end: the same places down as up,
+// each about a notch (passo) from the last. The positions where an edge meets a control's edge
+// (every stretch that cuts nothing begins and ends at one) and the rows' tops, with more
+// between them where a block leaves none for longer than a notch, are weighed: a step costs
+// the square of its way from a notch, a place what it leaves out (the band at the bottom
+// counted twice, any band at the top far dearer, a band of more than a row dearer still) and
+// a little for the card's fill it shows above its first row; the chain that costs least wins.
+// A step is at least two thirds of a notch and never more than the box less a row; a place within a
+// notch of an end is followed (or preceded) by that end, as a notch that reaches it stops
+// there. Each notch deciding for itself, steps went 70, 63, 89, 115, 70 then 137 px, and up
+// stopped at places down had passed.
+// The shortest step of a notch: steps of 31 and 37 px between steps of 90 read as notches that
+// half failed.
+int MenorPassoDaRoda(int passo, int altura) {
+    return std::min(passo, std::max(1, altura - kLinhaRolagem)) * 2 / 3;
+}
+
+std::vector<int> ParadasDaRoda(const QWidget* conteudo, QSize caixa, int faixa, int passo) {
+    const int altura = caixa.height();
+    const int limite = std::max(1, altura - kLinhaRolagem);
+    passo = std::max(1, passo);
+    const std::vector<int> linhas = PosicoesNoTopo(conteudo, faixa);
+    std::vector<int> bordas = PosicoesDeBorda(conteudo, altura, faixa);
+    bordas.insert(bordas.end(), linhas.begin(), linhas.end());
+    std::sort(bordas.begin(), bordas.end());
+    bordas.erase(std::unique(bordas.begin(), bordas.end()), bordas.end());
+    // A tall block (a list, a photo) leaves no edge for a while: places every notch or less.
+    const int vao = std::max(1, std::min(passo, limite));
+    std::vector<int> lugares;
+    for (size_t i = 0; i < bordas.size(); ++i) {
+        lugares.push_back(bordas[i]);
+        if (i + 1 == bordas.size()) break;
+        const int de = bordas[i], ate = bordas[i + 1];
+        const int partes = (ate - de + vao - 1) / vao;
+        for (int k = 1; k < partes; ++k)
+            lugares.push_back(de + (ate - de) * k / partes);
+    }
+    const size_t n = lugares.size();
+    constexpr long long kTopo = 1000000;       // any band at the top
+    constexpr long long kMaisDeLinha = 100000000;  // a band of more than a row
+    std::vector<long long> custo(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const int p = lugares[i];
+        if (p <= 0 || p >= faixa) continue;
+        const TRecorteRolagem r =
+            RecorteNaVista({conteudo, QPoint(conteudo->x(), -p)}, caixa.width(), altura);
+        const long long topo = r.Topo, fundo = altura - r.Fundo;
+        long long c = 4 * fundo * fundo;
+        if (topo > 0) c += kTopo + 4 * topo * topo;
+        if (std::max(topo, fundo) > kLinhaRolagem) c += kMaisDeLinha;
+        // The card's fill above the first row the top edge shows.
+        const auto linha = std::lower_bound(linhas.begin(), linhas.end(), p);
+        if (linha != linhas.end()) {
+            const long long acima = *linha - p;
+            c += acima * acima / 2;
+        }
+        custo[i] = c;
+    }
+    constexpr long long kNenhum = LLONG_MAX / 4;
+    const auto cadeia = [&](int minimo, bool pontas) {
+        std::vector<long long> melhor(n, kNenhum);
+        std::vector<size_t> antes(n, 0);
+        melhor[0] = 0;
+        for (size_t i = 1; i < n; ++i) {
+            const int q = lugares[i];
+            for (size_t j = i; j-- > 0;) {
+                const int p = lugares[j];
+                const int d = q - p;
+                if (d > limite) break;
+                if (melhor[j] >= kNenhum || d < minimo) continue;
+                if (pontas && ((q != faixa && p + passo >= faixa) || (p != 0 && q <= passo)))
+                    continue;
+                const long long desvio = d - passo;
+                const long long c = melhor[j] + desvio * desvio + custo[i];
+                if (c < melhor[i]) {
+                    melhor[i] = c;
+                    antes[i] = j;
+                }
+            }
+        }
+        std::vector<int> paradas;
+        if (melhor[n - 1] >= kNenhum) return paradas;
+        for (size_t i = n - 1;; i = antes[i]) {
+            paradas.push_back(lugares[i]);
+            if (i == 0) break;
+        }
+        std::reverse(paradas.begin(), paradas.end());
+        return paradas;
+    };
+    std::vector<int> paradas = cadeia(MenorPassoDaRoda(passo, altura), passo <= limite);
+    if (paradas.empty()) paradas = cadeia(1, false);
+    if (paradas.empty()) paradas = {0, faixa};
+    return paradas;
+}
+
+}  // namespace
+
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
     const QScrollBar* barra = rolagem->verticalScrollBar();
     const int faixa = barra->maximum();
@@ -574,58 +682,35 @@ int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido) {
         return alvo;
     const int atual = barra->value();
     if (sentido != 0 && alvo != atual) {
-        // A notch moves a steady amount, about the lines it scrolls, and what showed at one
-        // edge stays in view: within half to twice those lines (never further than the box
-        // less a row), to a place where the top edge stands on a control's top, as a list
-        // rests on a row's, so that notches down and up pass the same places, and at most a
-        // row of controls is left out at each edge (the cards' fill standing there, a card
-        // running on to the edge): of those that leave nothing out at the top if any, the one
-        // nearest those lines with what it leaves out at the bottom counted twice as distance,
-        // so that a place that cuts nothing 40 px further wins over one that leaves a 30-px
-        // band (a form rests where it cuts nothing, as it did).
-        // Resting only where nothing was cut, searched that far, notches went 88, 46 then
-        // 166 px over rows of options, down and up stopping at other places; a band of more
-        // than a row (a card's title and text left out over the bottom edge) read as nothing
-        // more to come.
-        const int passo = std::abs(alvo - atual);
-        const int limite = std::max(1, altura - kLinhaRolagem);
-        const int perto = std::min(std::max(1, passo / 2), limite);
-        const int longe = std::min(2 * passo, limite);
-        const int de = std::clamp(sentido > 0 ? atual + perto : atual - longe, 0, faixa);
-        const int ate = std::clamp(sentido > 0 ? atual + longe : atual - perto, 0, faixa);
-        int melhor = -1, menorCusto = INT_MAX;
-        if (de <= ate) {
-            for (const int p : PosicoesNoTopo(conteudo, faixa)) {
-                if (p < de || p > ate || p == atual) continue;
-                const TRecorteRolagem r =
-                    RecorteNaVista({conteudo, QPoint(conteudo->x(), -p)}, caixa.width(), altura);
-                if (FaixaMaisAlta(r, altura) > kLinhaRolagem) continue;
-                // A band at the top comes after any place without one: the eye starts there,
-                // and a list shows its top row whole.
-                const int custo = std::abs(p - alvo) + 2 * (altura - r.Fundo) +
-                                  (r.Topo > 0 ? 4 * altura + r.Topo : 0);
-                // Of two as dear, the nearer the lines, then the one further that way.
-                const bool antes =
-                    custo < menorCusto ||
-                    (custo == menorCusto && (std::abs(p - alvo) < std::abs(melhor - alvo) ||
-                                             (std::abs(p - alvo) == std::abs(melhor - alvo) &&
-                                              (p - melhor) * sentido > 0)));
-                if (antes) {
-                    melhor = p;
-                    menorCusto = custo;
-                }
-            }
+        // Notches walk one chain of places, so that down and up pass the same ones, each about
+        // a notch from the next (ParadasDaRoda). From a place off the chain (the bar dragged, a
+        // control that took the focus) a notch goes to the next place that way, or the one
+        // after where that one is nearer than a step may be: a notch of a few pixels reads as
+        // one that failed.
+        const int passo = std::max(1, QApplication::wheelScrollLines() * barra->singleStep());
+        const int notches = std::max(1, (std::abs(alvo - atual) + passo / 2) / passo);
+        const std::vector<int> paradas = ParadasDaRoda(conteudo, caixa, faixa, passo);
+        const int minimo = MenorPassoDaRoda(passo, altura);
+        int posicao = atual;
+        if (sentido > 0) {
+            auto i = std::upper_bound(paradas.begin(), paradas.end(), posicao);
+            if (i != paradas.end() && *i - posicao < minimo && *i != faixa &&
+                !std::binary_search(paradas.begin(), paradas.end(), atual))
+                ++i;
+            i += std::min<std::ptrdiff_t>(notches - 1, paradas.end() - i - (i != paradas.end()));
+            posicao = i == paradas.end() ? faixa : *i;
+        } else {
+            auto i = std::lower_bound(paradas.begin(), paradas.end(), posicao);
+            // i: the first place at or below atual; the one before it is the next one up.
+            int k = static_cast<int>(i - paradas.begin()) - 1;
+            if (k >= 0 && posicao - paradas[static_cast<size_t>(k)] < minimo &&
+                paradas[static_cast<size_t>(k)] != 0 &&
+                !std::binary_search(paradas.begin(), paradas.end(), atual))
+                --k;
+            k = std::max(0, k - (notches - 1));
+            posicao = paradas.empty() ? 0 : paradas[static_cast<size_t>(std::max(0, k))];
         }
-        // Else nothing left out at the top edge, in any card, within twice the lines.
-        if (melhor < 0 && de <= ate) {
-            const QRect linhaDoTopo(0, 0, caixa.width(), 1);
-            melhor = MelhorRepouso(conteudo, caixa, faixa, alvo, de, ate, sentido,
-                                   [linhaDoTopo](int, const TRecorteRolagem& r) {
-                                       return !r.Fora.intersects(linhaDoTopo);
-                                   });
-            if (melhor == atual) melhor = -1;
-        }
-        if (melhor >= 0) return melhor;
+        return std::clamp(posicao, 0, faixa);
     }
     const int minimo = sentido > 0 ? atual + 1 : sentido < 0 ? atual - altura : alvo - altura / 2;
     const int maximo = sentido > 0 ? atual + altura : sentido < 0 ? atual - 1 : alvo + altura / 2;
@@ -755,13 +840,20 @@ protected:
             p.drawPixmap(origem + limites.topLeft(), imagem);
         };
         pintar(conteudo, conteudo->pos());
+        // A card runs on into the rows left out only from rows of it that show: one whose part
+        // in the box is all left out (its top over the bottom edge, its first row out; its end
+        // under the top edge, past its last row) is left out whole, or a strip of its fill
+        // stood at the edge, flat, with nothing on it.
+        const QRegion mostrada = viewport->mask();
         for (QObject* o : conteudo->children()) {
             auto* cartao = qobject_cast<QWidget*>(o);
             if (!FilhoEmVista(cartao)) continue;
             bool temFilhos = false;
             for (QObject* n : cartao->children())
                 if (FilhoEmVista(n)) temFilhos = true;
-            if (temFilhos && !UmaLinha(cartao)) pintar(cartao, conteudo->pos() + cartao->pos());
+            const QRect noBox(conteudo->pos() + cartao->pos(), cartao->size());
+            if (!mostrada.isEmpty() && !mostrada.intersects(noBox)) continue;
+            if (temFilhos && !UmaLinha(cartao)) pintar(cartao, noBox.topLeft());
         }
     }
     // The wheel over a left-out row moves the box as over the rest of it.

@@ -8,16 +8,19 @@
 // caption read at half its height, a field or button in part, usually at the edge of a button
 // bar under the box) is left out until a scroll brings it whole into view, the box then
 // showing its background there (RecorteRolagem, kept on the viewport as its mask). A caption
-// (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control.
+// (a one-line label up to 8 px above a control it overlaps) shows or leaves with its control;
+// a line less than 6 px under a control it spans is that row's note, no caption.
 // A wheel notch and a control taking the keyboard focus end on a resting place: a position
-// whose edges cut no control, so that no band stands left out at an edge (PosicaoDeRepouso; a
-// notch where none is near rests on a control's top, as a list rests on a row's).
+// whose edges cut no control, so that no band stands left out at an edge, or for a notch one
+// that leaves at most a row out (PosicaoDeRepouso: notches walk one chain of such places, the
+// same down as up, about a notch apart).
 // The bar moves the box as the user points (a page, a drag), exactly.
 // The strip of a card (a container of controls) that an edge would show with none of its
 // controls in it leaves too: alone it reads as an empty card.
 // What a cut leaves out shows the content's and its cards' own fill, without their controls:
 // a card an edge cuts runs to the edge as it would unmasked, never ending flat short of it
 // over the page behind the box, which read as a card that ends there.
+// A card none of whose rows shows is left out whole: no strip of its fill at an edge.
 // The wheel turned over the bar moves the box as over its content.
 
 #include <QPointer>
@@ -63,16 +66,16 @@ int AlturaSemCorteNoFim(const QWidget* conteudo, int altura, int alturaVisivel);
 void MostrarCartaoInteiro(QWidget* cartao);
 
 // The position a scroll of the box towards alvo (a wheel notch) ends on: a scroll that reaches
-// an end (alvo at or past it that way) ends there; else a steady step that way (sentido > 0
-// down, < 0 up), half to twice the way to alvo and never further than the box less a row, to a
-// position whose top edge stands on a control's top (a row's, the same places both ways, as a
-// list rests on its rows) leaving out at most a row (kLinhaRolagem) at each edge: one leaving
-// nothing out at the top first, then the nearest alvo with the band left out at the bottom
-// counted twice as distance. Where none is, the position within that way nearest alvo that leaves
-// nothing out at the top, the least of the box of those; then the resting place (where no
-// control is cut) nearest alvo that way within a viewport, or the position there that leaves
-// out the least of the box; with sentido 0, the same within half a viewport either way. A box
-// without the kit's bar (TBarraRolagem) goes to alvo.
+// an end (alvo at or past it that way) ends there; else the next place that way (sentido > 0
+// down, < 0 up; as many places as notches) of one chain of places from the top to the end,
+// the same down as up, each about a notch from the next (two thirds of one at least, never
+// more than the box less a row): the positions where an edge meets a control's edge or the top
+// edge a row's top, chosen so that the steps are as even as the places that leave at most a
+// row out at each edge (none at the top above all) allow. From a position off the chain (the
+// bar dragged) the next place that way nearer than a step may be is passed over. With sentido
+// 0, the resting place (where no control is cut) nearest alvo within half a viewport either
+// way, or the position there that leaves out the least of the box. A box without the kit's bar
+// (TBarraRolagem) goes to alvo.
 int PosicaoDeRepouso(const QScrollArea* rolagem, int alvo, int sentido);
 // Scrolls the box so that the control (one taking the keyboard focus) shows whole, its caption
 // with it, margem pixels off both edges (a control flush with an edge has its focus ring

@@ -1,9 +1,11 @@
 #include "widgets/umarcafoco.h"
 
 #include "widgets/ubarrarolagem.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 #include "widgets/ufolha.h"
 #include "widgets/ulistalinhas.h"
+#include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
 #include "widgets/upagina.h"
 #include "widgets/upainellateral.h"
@@ -50,6 +52,31 @@ bool TemFocoProprio(const QWidget* w) {
 // A control that draws only text where the ring goes: no fill or border of its own.
 bool TextoSolto(const QWidget* w) {
     return qobject_cast<const QLabel*>(w) || qobject_cast<const TCheckBox*>(w);
+}
+
+// Where a label's text stands across it: the ring goes round the text, the same room on both
+// sides. Round the label's box, a label a few pixels wider than its text ("+ Opção") had the
+// "+" 3 px from the ring and the last letter 8 px.
+QRect LarguraDoTexto(const QWidget* w, const QRect& caixa) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || l->text().isEmpty() || !l->pixmap().isNull()) return caixa;
+    int bandeiras = static_cast<int>(l->alignment());
+    if (l->wordWrap()) bandeiras |= Qt::TextWordWrap;
+    const QRect texto =
+        QFontMetrics(l->font()).boundingRect(l->contentsRect(), bandeiras, TextoDesenhado(l));
+    const int esquerda = std::max(texto.left(), 0);
+    const int direita = std::min(texto.right(), l->width() - 1);
+    if (direita < esquerda) return caixa;
+    return QRect(esquerda, caixa.top(), direita - esquerda + 1, caixa.height());
+}
+
+// A list whose frame runs round its edge (a rounded border): the ring stays inside it, this
+// far in, clear of the border. Two pixels outside, the ring lay flush on the frame, as if the
+// frame had only turned blue.
+constexpr int kDentroDaMoldura = 4;
+bool TemMoldura(const QWidget* w) {
+    auto* lista = qobject_cast<const TCustomListView*>(w);
+    return lista && (lista->Moldura || lista->EstiloCartao);
 }
 
 // A drawer, or a page's own panel docked like one (the sale drawer of Vendas).
@@ -295,18 +322,22 @@ public:
         for (QWidget* w = alvo->parentWidget(); w && w != janela; w = w->parentWidget())
             visivel &= QRect(w->mapTo(janela, QPoint(0, 0)), w->size());
         QRect area = alvo->property(kAreaFoco).toRect();
-        if (area.isValid())
-            visivel &= QRect(alvo->mapTo(janela, QPoint(0, 0)), alvo->size());
-        else
-            area = alvo->rect();
-        const QRect controle(alvo->mapTo(janela, area.topLeft()), area.size());
+        const QRect todo(alvo->mapTo(janela, QPoint(0, 0)), alvo->size());
         const bool texto = TextoSolto(alvo);
+        if (area.isValid())
+            visivel &= todo;
+        else
+            area = texto ? LarguraDoTexto(alvo, alvo->rect()) : alvo->rect();
+        const QRect controle(alvo->mapTo(janela, area.topLeft()), area.size());
         const int fx = kFolga + (texto ? kFolgaTextoX : 0);
         const int fy = kFolga + (texto ? kFolgaTextoY : 0);
         // A control at the window's edge (the close button in the corner of the title bar)
         // has no room outside it there: on that side the ring is drawn inside the control, so
         // that it shows whole rather than cut off by the edge.
-        const QRect anel = controle.adjusted(-fx, -fy, fx, fy) & janela->rect();
+        QRect anel = controle.adjusted(-fx, -fy, fx, fy) & janela->rect();
+        if (TemMoldura(alvo))
+            anel &= todo.adjusted(kDentroDaMoldura, kDentroDaMoldura, -kDentroDaMoldura,
+                                  -kDentroDaMoldura);
         const QRect mostrado = anel & visivel.adjusted(-fx, -fy, fx, fy);
         if (mostrado.isEmpty() || (controle & visivel).isEmpty()) {
             Esconder();

@@ -152,6 +152,57 @@ inline std::vector<TCaixaRolavel> CaixasRolaveis(QWidget* janela) {
     return caixas;
 }
 
+// Notches of the kit's bar from the top to the end and back, over the box: each moves it
+// from two thirds of the lines a notch scrolls (unless it reaches an end) to two and a half
+// times those lines (never more than the box less a row), and up rests where down rested.
+// Steps of 37 and 155 px, and places up that down had passed, read as a wheel that slips.
+// Empty when so, else what went wrong. The box is left at the top.
+inline QString ConferirPassosDaRoda(const TCaixaRolavel& c) {
+    auto* kit = qobject_cast<TBarraRolagem*>(c.Barra);
+    // An open pop-up (a combo's list) keeps the wheel to itself, as Qt does.
+    if (!kit || c.Maximo() <= 0 || QApplication::activePopupWidget()) return {};
+    const QScrollArea* area = kit->Rolagem();
+    const int linhas = QApplication::wheelScrollLines() * area->verticalScrollBar()->singleStep();
+    const int altura = area->viewport()->height();
+    const int menor = std::min(linhas, altura - kLinhaRolagem) * 2 / 3;
+    const int maior = std::min(linhas * 5 / 2, altura - kLinhaRolagem);
+    c.Definir(0);
+    std::vector<int> lugares[2];
+    for (const int sentido : {1, -1}) {
+        for (int i = 0; i < 200 && c.Posicao() != (sentido > 0 ? c.Maximo() : 0); ++i) {
+            const int antes = c.Posicao();
+            const QPointF p(c.Roda->width() / 2.0, c.Roda->height() / 2.0);
+            QWheelEvent e(p, c.Roda->mapToGlobal(p), QPoint(), QPoint(0, -120 * sentido),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(c.Roda, &e);
+            const int agora = c.Posicao();
+            const int passo = (agora - antes) * sentido;
+            const bool ponta = agora == 0 || agora == c.Maximo();
+            if (passo <= 0 || passo > maior || (passo < menor && !ponta))
+                return QStringLiteral("%1: a notch %2 from %3 went to %4 (a notch scrolls %5 px)")
+                    .arg(DescreverControle(c.Caixa), sentido > 0 ? QStringLiteral("down")
+                                                                 : QStringLiteral("up"))
+                    .arg(antes)
+                    .arg(agora)
+                    .arg(linhas);
+            lugares[sentido > 0 ? 0 : 1].push_back(antes);
+        }
+    }
+    // Notches down started at 0, a, b, ...; up at the end, ..., b, a: the places between the
+    // ends, both ways.
+    if (!lugares[0].empty()) lugares[0].erase(lugares[0].begin());
+    std::vector<int> subindo(lugares[1].rbegin(), lugares[1].rend());
+    if (!subindo.empty()) subindo.pop_back();
+    if (lugares[0] != subindo) {
+        QStringList baixo, cima;
+        for (const int p : lugares[0]) baixo << QString::number(p);
+        for (const int p : subindo) cima << QString::number(p);
+        return QStringLiteral("%1: notches down rest at %2, up at %3")
+            .arg(DescreverControle(c.Caixa), baixo.join(' '), cima.join(' '));
+    }
+    return {};
+}
+
 // Scrolls every box of the window that has something to scroll, by the wheel (over the box,
 // then over its bar) and by dragging its bar, one notch or one drag step at a time as a user
 // does, and after each step compares what the window shows over the box and its bar with a
@@ -250,6 +301,7 @@ inline QStringList ConferirPinturaAoRolar(QWidget* janela) {
         arrastar(1.0);
         roda(-2, true);
         arrastar(0.0);
+        if (falha.isEmpty()) falha = ConferirPassosDaRoda(c);
         if (!falha.isEmpty()) defeitos << falha;
         c.Definir(inicio);
         EsperarPinturaAssentada(janela, c.Area);

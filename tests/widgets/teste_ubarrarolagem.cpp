@@ -160,6 +160,14 @@ TEST(RecorteRolagem, LeavesOutWholeTheControlsTheEdgesCut) {
          },
          0,
          {0, 200}},
+        {"a line just under a row's fields is its note, not the caption of the field under it",
+         [](TFormulario& f) {
+             f.Controle(f.Conteudo, {10, 100, 100, 38});
+             f.Rotulo(QStringLiteral("mínimo 0 = opcional"), {10, 142, 200, 18});
+             f.Controle(f.Conteudo, {10, 164, 100, 38});
+         },
+         0,
+         {0, 164}},
         {"an empty message line draws nothing to cut",
          [](TFormulario& f) {
              f.Rotulo(QString(), {10, 180, 200, 40});
@@ -627,12 +635,62 @@ TEST(RecorteRolagem, ARowLeftOutShowsTheCardRunningOnToTheEdge) {
     }
 }
 
+// A card whose part in the box is all left out (its top over the bottom edge with its first
+// row below; its end under the top edge, past its last row) is left out whole: the content's
+// own background shows there, not a strip of the card's fill, flat, with nothing on it. A card
+// with a row in view still runs on into its rows left out.
+TEST(RecorteRolagem, ACardWithNoRowInViewShowsNoStripOfItsFill) {
+    teste::GarantirAplicacao();
+    TFormulario f;
+    const auto pintar = [](QWidget* w, const QColor& cor) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, cor);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    };
+    const QColor conteudo(0xff, 0xff, 0xff), cartao(0xc6, 0xdf, 0xf3), controle(0x20, 0x60, 0xc0);
+    pintar(f.Conteudo, conteudo);
+    // Card one ends 30 px under its last row; card two starts 20 px over its first.
+    QWidget* um = f.Controle(f.Conteudo, {10, 10, 260, 250});
+    QWidget* dois = f.Controle(f.Conteudo, {10, 276, 260, 300});
+    for (QWidget* c : {um, dois}) {
+        pintar(c, cartao);
+        for (int y = 20; y + 40 <= c->height() - 30; y += 50)
+            pintar(f.Controle(c, {10, y, 240, 40}), controle);
+    }
+    auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
+    barra->setGeometry(300, 0, 12, 200);
+    f.Janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Janela.get()));
+    struct Caso {
+        int Posicao;
+        int Linha;       // a row of the box left out
+        QColor Esperada;  // what shows there at x 100
+    };
+    const Caso casos[] = {
+        // Card two's top 6 px over the bottom edge, its first row below: no strip of it.
+        {82, 196, conteudo},
+        // Card one's end 20 px under the top edge, past its last row: none of it.
+        {240, 5, conteudo},
+        // Card one's row cut at the bottom edge, the card running on to it.
+        {0, 195, cartao},
+    };
+    for (const Caso& c : casos) {
+        f.Area->verticalScrollBar()->setValue(c.Posicao);
+        const TRecorteRolagem r = RecorteRolagem(f.Area->viewport(), f.Conteudo);
+        ASSERT_TRUE(r.Fora.contains(QPoint(100, c.Linha))) << c.Posicao;
+        EXPECT_EQ(f.Janela->grab().toImage().pixelColor(100, c.Linha).rgb(), c.Esperada.rgb())
+            << c.Posicao;
+        const QString d = teste::EsperarPinturaAssentada(f.Janela.get(), QRect(0, 0, 312, 200));
+        EXPECT_TRUE(d.isEmpty()) << c.Posicao << ": " << d.toStdString();
+    }
+}
+
 // Over rows of options (a card of add-on groups: a header, then options 38 px tall every
 // 46 px), no position leaves nothing out, both edges seldom falling between rows: each notch
-// moves a row or two (half to twice the lines it scrolls), resting with the top edge on a
-// row's top as a list does, so that down and up pass the same places, and none leaves out
-// more than a row at an edge. Notches went 88, 46 then 166 px, down and up stopping at other
-// places.
+// moves a row or two (two thirds to twice the lines it scrolls), down and up resting on the
+// same places, and none leaves out more than a row at an edge. Notches went 88, 46 then
+// 166 px, down and up stopping at other places.
 TEST(RecorteRolagem, NotchesOverRowsMoveSteadilyAndPassTheSamePlaces) {
     teste::GarantirAplicacao();
     for (const int altura : {200, 187, 171}) {
@@ -672,7 +730,7 @@ TEST(RecorteRolagem, NotchesOverRowsMoveSteadilyAndPassTheSamePlaces) {
                 const int passo = std::abs(agora - antes);
                 EXPECT_LE(passo, 2 * linhas) << altura << ": " << antes << " to " << agora;
                 if (!fim) {
-                    EXPECT_GE(passo, linhas / 2) << altura << ": " << antes << " to " << agora;
+                    EXPECT_GE(passo, linhas * 2 / 3) << altura << ": " << antes << " to " << agora;
                     const TRecorteRolagem r = RecorteRolagem(vp, f.Conteudo);
                     EXPECT_LE(std::max(r.Topo, vp->height() - r.Fundo), kLinhaRolagem)
                         << altura << ": at " << agora;
@@ -682,12 +740,11 @@ TEST(RecorteRolagem, NotchesOverRowsMoveSteadilyAndPassTheSamePlaces) {
         ASSERT_FALSE(descendo.empty());
         EXPECT_EQ(descendo.back(), posicao->maximum()) << altura;
         EXPECT_EQ(subindo.back(), 0) << altura;
-        // Up the notches rest where they rested going down, or on rows the way down passed
-        // over: never a few pixels off a place of the way down, as when each way kept its own.
-        for (const int p : subindo)
-            for (const int d : descendo)
-                EXPECT_TRUE(p == d || std::abs(p - d) >= 20)
-                    << altura << ": up at " << p << ", down at " << d;
+        // Up the notches rest where they rested going down, each place of the way down and
+        // no other: each way keeping its own, up stopped at places down had passed.
+        descendo.pop_back();
+        subindo.pop_back();
+        EXPECT_EQ(std::vector<int>(subindo.rbegin(), subindo.rend()), descendo) << altura;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/udialogo.h"
 #include "widgets/uinterruptor.h"
+#include "widgets/ulistamod.h"
 #include "widgets/umarcar.h"
 #include "widgets/upagina.h"
 #include "widgets/upainellateral.h"
@@ -149,7 +150,8 @@ TEST_F(MarcaFoco, ACheckBoxGetsTheRingTickedOrNot) {
 
 // Bare text that acts on a click (a label stop, a check box's caption) reaches its control's
 // edges: the ring stands further out round it, so that its inner white line keeps a few pixels
-// clear of the text and the box, while a control with a fill of its own keeps the ring close.
+// clear of the text and the box, as far on both sides of a label's text, while a control with
+// a fill of its own keeps the ring close.
 TEST_F(MarcaFoco, TheRingKeepsClearOfBareText) {
     const auto rotulo = [this](const QString& texto, Qt::Alignment alinhamento) {
         auto* r = new QLabel(texto, Janela.get());
@@ -169,10 +171,11 @@ TEST_F(MarcaFoco, TheRingKeepsClearOfBareText) {
     struct TCaso {
         const char* Nome;
         std::function<QWidget*()> Criar;
+        bool Texto;  // bare text only: as much room on both sides of it
     } casos[] = {
-        {"Remover", [&] { return rotulo(QStringLiteral("Remover"), Qt::AlignRight); }},
-        {"+ Opção", [&] { return rotulo(QStringLiteral("+ Opção"), Qt::AlignLeft); }},
-        {"check box", caixa},
+        {"Remover", [&] { return rotulo(QStringLiteral("Remover"), Qt::AlignRight); }, true},
+        {"+ Opção", [&] { return rotulo(QStringLiteral("+ Opção"), Qt::AlignLeft); }, true},
+        {"check box", caixa, false},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
@@ -205,6 +208,13 @@ TEST_F(MarcaFoco, TheRingKeepsClearOfBareText) {
         const QRect anel = RetanguloMarcaFoco().translated(-w->pos());
         EXPECT_GE(esquerda - (anel.left() + 3), 3) << "the ring touches the text's start";
         EXPECT_GE(anel.right() - 3 - direita, 3) << "the ring touches the text's end";
+        // Round a label a few pixels wider than its text, the "+" stood 3 px from the ring and
+        // the last letter 8 px.
+        if (caso.Texto) {
+            EXPECT_LE(std::abs((esquerda - anel.left()) - (anel.right() - direita)), 2)
+                << "from the ring to the text: " << esquerda - anel.left() << " px, from the text: "
+                << anel.right() - direita << " px";
+        }
         delete w;
     }
     // A filled control keeps its ring 2 px outside.
@@ -215,6 +225,47 @@ TEST_F(MarcaFoco, TheRingKeepsClearOfBareText) {
     Tab();
     ASSERT_EQ(QApplication::focusWidget(), botao);
     EXPECT_EQ(RetanguloMarcaFoco(), botao->geometry().adjusted(-2, -2, 2, 2));
+}
+
+// A list drawn in a frame round its edge keeps the ring inside, clear of the frame, round the
+// whole list or round its current row: two pixels outside, the ring lay on the frame as if the
+// frame had only turned blue.
+TEST_F(MarcaFoco, TheRingOfAFramedListStaysInsideItsFrame) {
+    for (const bool porLinha : {false, true}) {
+        SCOPED_TRACE(porLinha ? "the current row" : "the whole list");
+        auto* lista = new TListView(Janela.get());
+        lista->Moldura = true;
+        lista->Columns.Add()->SetWidth(180);
+        for (int i = 0; i < 3; ++i)
+            lista->Items.Add()->Caption = QStringLiteral("Linha %1").arg(i);
+        if (porLinha) lista->AoAbrirLinha = [](TCustomListView*, int) {};
+        lista->setGeometry(180, 44, 200, 70);
+        lista->show();
+        QCoreApplication::processEvents();
+        const QImage antes = Janela->grab().toImage();
+        QTest::mouseClick(Direita, Qt::LeftButton);
+        Tab();
+        ASSERT_EQ(QApplication::focusWidget(), lista);
+        ASSERT_EQ(ControleComMarcaFoco(), lista);
+        const QRect anel = RetanguloMarcaFoco();
+        ASSERT_FALSE(anel.isEmpty());
+        const QImage depois = Janela->grab().toImage();
+        // The frame and what lies outside it, down the ring's height: as before the focus.
+        for (int y = anel.top(); y <= anel.bottom(); ++y)
+            for (const int x : {lista->x() - 2, lista->x() - 1, lista->x(), lista->x() + 1,
+                                lista->geometry().right() - 1, lista->geometry().right(),
+                                lista->geometry().right() + 1, lista->geometry().right() + 2}) {
+                ASSERT_EQ(depois.pixel(x, y), antes.pixel(x, y)) << "x " << x << ", y " << y;
+            }
+        // The ring's blue stands inside.
+        const QRgb azul = CorRGB(paleta::Azul).rgb();
+        const int meio = anel.center().y();
+        bool achou = false;
+        for (int x = lista->x() + 2; x < lista->x() + 8; ++x)
+            achou = achou || depois.pixel(x, meio) == azul;
+        EXPECT_TRUE(achou) << "no ring inside the list's left edge";
+        delete lista;
+    }
 }
 
 TEST_F(MarcaFoco, ATextBoxThatTakesTabKeepsIt) {
