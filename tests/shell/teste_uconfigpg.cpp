@@ -641,7 +641,9 @@ TEST_F(PaginaConfigurar, TabBringsEachControlInWithAMargin) {
             if (w == primeiro) {
                 // Round from the last stop to the first: the page reads from its top again,
                 // with the first card's title, not from just above the first control.
-                if (adiante) EXPECT_EQ(Pagina->Rolagem()->verticalScrollBar()->value(), 0);
+                if (adiante) {
+                    EXPECT_EQ(Pagina->Rolagem()->verticalScrollBar()->value(), 0);
+                }
                 break;
             }
             if (!Pagina->Rolagem()->widget()->isAncestorOf(w)) continue;
