@@ -5,9 +5,6 @@
 #include "core/utexto.h"
 
 #include <algorithm>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 namespace ov {
 
@@ -52,11 +49,6 @@ TMovs MovimentosTurnoExemplo(const TLojaExemplo& loja, const std::string& turnoI
 }
 
 TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno) {
-    return ConverterTurnoExemplo(loja, turno, loja.VendasDoTurno(turno.id));
-}
-
-TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno,
-                             const std::vector<const TVendaExemplo*>& vendasDoTurno) {
     TTurno t;
     t.id = turno.id;
     t.vendedor_id = turno.vendedor_id;
@@ -67,7 +59,7 @@ TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turn
     t.aberto = turno.Aberto();
     t.valor_abertura = turno.abertura;
 
-    for (const TVendaExemplo* v : vendasDoTurno) {
+    for (const TVendaExemplo* v : loja.VendasDoTurno(turno.id)) {
         const double total = v->Total();
         if (v->cancelada) {
             ++t.qtd_canceladas;
@@ -113,29 +105,9 @@ TTurnos TurnosDemo(TDateTime inicio, TDateTime fim) {
     TTurnos turnos;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
         // The shop keeps them oldest first; the page lists the newest opening first.
-        std::vector<const TTurnoExemplo*> doPeriodo;
         for (auto t = loja.turnos.rbegin(); t != loja.turnos.rend(); ++t)
-            if (t->aberto_em >= inicio && t->aberto_em < fim) doPeriodo.push_back(&*t);
-        // The shifts' sales in one walk over the shop's sales, each sale's shift looked up
-        // among the period's: a walk per shift read every sale of sixty days again for each.
-        std::vector<std::pair<std::string_view, size_t>> ids;
-        ids.reserve(doPeriodo.size());
-        for (size_t i = 0; i < doPeriodo.size(); ++i)
-            ids.emplace_back(doPeriodo[i]->id, i);
-        std::sort(ids.begin(), ids.end());
-        std::vector<std::vector<const TVendaExemplo*>> vendas(doPeriodo.size());
-        for (const TVendaExemplo& v : loja.vendas) {
-            const auto achado = std::lower_bound(
-                ids.begin(), ids.end(), v.turno_id,
-                [](const std::pair<std::string_view, size_t>& a, std::string_view b) {
-                    return a.first < b;
-                });
-            if (achado != ids.end() && achado->first == v.turno_id)
-                vendas[achado->second].push_back(&v);
-        }
-        turnos.reserve(doPeriodo.size());
-        for (size_t i = 0; i < doPeriodo.size(); ++i)
-            turnos.push_back(ConverterTurnoExemplo(loja, *doPeriodo[i], vendas[i]));
+            if (t->aberto_em >= inicio && t->aberto_em < fim)
+                turnos.push_back(ConverterTurnoExemplo(loja, *t));
     });
     return turnos;
 }

@@ -8,7 +8,6 @@
 #include "core/ulojaexemplo.h"
 
 #include <string>
-#include <vector>
 
 namespace ov {
 
@@ -18,9 +17,6 @@ namespace ov {
 // less expenses; counted is expected plus the shift's difference. An open shift's expected cash
 // is what the drawer should hold now.
 TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno);
-// The same with the shift's sales found already (TLojaExemplo::VendasDoTurno's, oldest first).
-TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno,
-                             const std::vector<const TVendaExemplo*>& vendasDoTurno);
 // The shift's cash movements, oldest first, each item taken off a cart among them
 // ("cancelamento_item", as the terminals record it).
 TMovs MovimentosTurnoExemplo(const TLojaExemplo& loja, const std::string& turnoId);

@@ -220,39 +220,6 @@ TEST_F(ModoDemo, CashAndTheCreditBookAnswerFromTheirFixtures) {
     EXPECT_EQ(status, 0);
 }
 
-// The cash list finds every listed shift's sales in one walk over the shop's sales: each
-// shift adds up as it does alone (the shift detail converts one shift by its own sales),
-// for a day, a week and the sixty days the shop holds.
-TEST_F(ModoDemo, CashListAddsEachShiftUpAsItsDetailDoes) {
-    const TDateTime hoje = ObterHojeServidor();
-    for (const int dias : {1, 7, 61}) {
-        const TTurnos turnos = TurnosDemo(hoje + 1 - dias, hoje + 1);
-        ASSERT_FALSE(turnos.empty()) << dias;
-        EXPECT_TRUE(std::any_of(turnos.begin(), turnos.end(),
-                                [](const TTurno& t) { return t.qtd_vendas > 0; }))
-            << dias;
-        LerLojaExemplo([&](const TLojaExemplo& loja) {
-            for (const TTurno& t : turnos) {
-                const TTurnoExemplo* turno = loja.Turno(t.id);
-                ASSERT_NE(turno, nullptr) << t.id;
-                const TTurno so = ConverterTurnoExemplo(loja, *turno);
-                EXPECT_EQ(t.qtd_vendas, so.qtd_vendas) << t.id;
-                EXPECT_EQ(t.total_vendas, so.total_vendas) << t.id;
-                EXPECT_EQ(t.qtd_canceladas, so.qtd_canceladas) << t.id;
-                EXPECT_EQ(t.valor_canceladas, so.valor_canceladas) << t.id;
-                EXPECT_EQ(t.valor_fechamento_esperado, so.valor_fechamento_esperado) << t.id;
-                EXPECT_EQ(t.valor_fechamento_informado, so.valor_fechamento_informado) << t.id;
-                ASSERT_EQ(t.formas.size(), so.formas.size()) << t.id;
-                for (size_t i = 0; i < t.formas.size(); ++i) {
-                    EXPECT_EQ(t.formas[i].forma, so.formas[i].forma) << t.id;
-                    EXPECT_EQ(t.formas[i].total, so.formas[i].total) << t.id;
-                }
-                EXPECT_EQ(t.linhas.size(), so.linhas.size()) << t.id;
-            }
-        });
-    }
-}
-
 TEST_F(ModoDemo, SigningInNeverReachesTheBackend) {
     // The sign-in's requests get no answer, so it goes the offline way: this computer keeps
     // no saved sign-in, which is what it says.
