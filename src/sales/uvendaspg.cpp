@@ -719,8 +719,7 @@ void TPaginaVendas::AdicionarLinhas(int de, int ate) {
                        << (v.cliente_nome.empty() ? QStringLiteral("Consumidor")
                                                   : repetido(v.cliente_nome))
                        << repetido(v.forma_pagamento) << repetido(NomearCanalVenda(v))
-                       << repetido(v.vendedor_nome) << repetido(v.status_texto)
-                       << Moeda(v.total);
+                       << repetido(v.vendedor_nome) << repetido(v.status_texto) << Moeda(v.total);
     }
     LinhasMostradas = Lista->Items.Count();
 }
