@@ -313,7 +313,7 @@ void TPaginaVendas::CriarLista() {
                                      QColor& corTexto) {
         const int i = item->GetIndex();
         if (i < 0 || i >= static_cast<int>(VendasFiltradas.size())) return;
-        const TVenda& v = VendasFiltradas[static_cast<size_t>(i)];
+        const TVenda& v = *VendasFiltradas[static_cast<size_t>(i)];
         if (v.cancelado)
             corTexto = CorRGB(paleta::Vermelho);
         else if (v.pendente)
@@ -674,12 +674,9 @@ void TPaginaVendas::FiltrarCanal() {
     VendasFiltradas.clear();
     std::string canal;
     if (CbCanal->ItemIndex() > 0) canal = ParaUtf8(CbCanal->ObterTexto());
-    if (canal.empty()) {
-        VendasFiltradas = TodasVendas;
-        return;
-    }
+    VendasFiltradas.reserve(TodasVendas.size());
     for (const TVenda& v : TodasVendas)
-        if (NomearCanalVenda(v) == canal) VendasFiltradas.push_back(v);
+        if (canal.empty() || NomearCanalVenda(v) == canal) VendasFiltradas.push_back(&v);
 }
 
 void TPaginaVendas::MudarCanal() {
@@ -705,15 +702,24 @@ void TPaginaVendas::AdicionarLinhas(int de, int ate) {
         ~TFimAtualizacao() { l->Items.EndUpdate(); }
     } fimAtualizacao{Lista};
     const char* padraoHora = Periodo < 2 ? "hh:nn" : "dd/mm hh:nn";
+    // The customer, payment, channel, operator and state repeat from row to row: rows with the
+    // same text hold the very same string, which the columns' fitting weighs once for them all
+    // (TPintorCelula::FolgaSoDosTextos).
+    if (de <= 0) FTextosRepetidos.clear();
+    const auto repetido = [this](const std::string& texto) -> const QString& {
+        auto i = FTextosRepetidos.find(texto);
+        if (i == FTextosRepetidos.end()) i = FTextosRepetidos.emplace(texto, Q(texto)).first;
+        return i->second;
+    };
     for (int i = std::max(0, de); i <= ate; ++i) {
-        const TVenda& v = VendasFiltradas[static_cast<size_t>(i)];
+        const TVenda& v = *VendasFiltradas[static_cast<size_t>(i)];
         TListItem* item = Lista->Items.Add();
         item->Caption = Q(FormatarDataHora(v.criado_em, padraoHora));
         item->SubItems << Q(v.id_curto)
                        << (v.cliente_nome.empty() ? QStringLiteral("Consumidor")
-                                                  : Q(v.cliente_nome))
-                       << Q(v.forma_pagamento) << Q(NomearCanalVenda(v)) << Q(v.vendedor_nome)
-                       << Q(v.status_texto) << Moeda(v.total);
+                                                  : repetido(v.cliente_nome))
+                       << repetido(v.forma_pagamento) << repetido(NomearCanalVenda(v))
+                       << repetido(v.vendedor_nome) << repetido(v.status_texto) << Moeda(v.total);
     }
     LinhasMostradas = Lista->Items.Count();
 }
@@ -730,10 +736,10 @@ void TPaginaVendas::CompletarLista() {
 void TPaginaVendas::AtualizarResumo() {
     int n = 0;
     double soma = 0;
-    for (const TVenda& v : VendasFiltradas)
-        if (ContaComoVenda(v)) {
+    for (const TVenda* v : VendasFiltradas)
+        if (ContaComoVenda(*v)) {
             ++n;
-            soma += v.total;
+            soma += v->total;
         }
     CartaoValor[0]->setText(QString::number(n));
     CartaoValor[1]->setText(n < 1 ? QStringLiteral("R$ 0,00")
@@ -744,7 +750,7 @@ void TPaginaVendas::AtualizarResumo() {
 
 void TPaginaVendas::AbrirLinha(int linha) {
     if (linha < 0 || linha >= static_cast<int>(VendasFiltradas.size())) return;
-    MostrarVenda(VendasFiltradas[static_cast<size_t>(linha)]);
+    MostrarVenda(*VendasFiltradas[static_cast<size_t>(linha)]);
     AbrirPainel();
 }
 

@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class QLabel;
 
@@ -65,7 +67,11 @@ public:
     // The period: 0 "Hoje", 1 "Ontem", 2 "7 dias", 3 "30 dias", 4 typed dates.
     int Periodo = 0;
     TVendas TodasVendas;
-    TVendas VendasFiltradas;
+    // The sales the channel lets through, in TodasVendas (which only a load replaces, and the
+    // load filters again): the period's sales are not copied for a channel that takes them all.
+    std::vector<const TVenda*> VendasFiltradas;
+    // The rows' repeated texts, one string each, since the list's first row (AdicionarLinhas).
+    std::unordered_map<std::string, QString> FTextosRepetidos;
     int LinhasMostradas = 0;
     TVenda VendaAberta;
     bool VendaSelecionada = false;

@@ -239,6 +239,37 @@ TEST_F(PaginaVendas, AFailedLoadKeepsRowsCardsAndFilter) {
     EXPECT_EQ(Pagina->VendasFiltradas.size(), 2u);
 }
 
+// Rows with the same customer, payment, channel, operator or state hold one string, so the
+// columns' fitting weighs it once; a channel picked and dropped again lists the same rows.
+TEST_F(PaginaVendas, RowsShareTheirRepeatedTexts) {
+    Servir({{"v1", 10, "concluido", "ifood"}, {"v2", 20}, {"v3", 5, "concluido", "ifood"}});
+    Pagina->Carregar();
+    const auto linhas = [&] {
+        std::vector<QStringList> l;
+        for (int i = 0; i < Pagina->Lista->Items.Count(); ++i)
+            l.push_back(QStringList{Pagina->Lista->Items[i]->Caption} +
+                        Pagina->Lista->Items[i]->SubItems);
+        return l;
+    };
+    const std::vector<QStringList> todas = linhas();
+    ASSERT_EQ(todas.size(), 3u);
+    int repetidos = 0;
+    for (int coluna = 2; coluna <= 6; ++coluna)
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) {
+                const QString& x = Pagina->Lista->Items[a]->SubItems[coluna - 1];
+                const QString& y = Pagina->Lista->Items[b]->SubItems[coluna - 1];
+                if (x != y) continue;
+                ++repetidos;
+                EXPECT_EQ(x.constData(), y.constData()) << coluna << ": " << x.toStdString();
+            }
+    EXPECT_GT(repetidos, 0);
+    Canal(2);
+    EXPECT_EQ(Pagina->Lista->Items.Count(), 2);
+    Canal(0);
+    EXPECT_EQ(linhas(), todas);
+}
+
 TEST_F(PaginaVendas, LayoutAsNumbers) {
     auto geo = [](QWidget* w) { return w->geometry(); };
     EXPECT_EQ(geo(Pagina->Cartoes[0]), QRect(32, 118, 394, 84));
