@@ -533,8 +533,18 @@ void TFaixaCartoes::AjustarLegenda(int indice) {
 }
 
 void TFaixaCartoes::AjustarValores() {
-    for (QLabel* v : FValores)
+    // A value with the text, width and face of its last fitting keeps its font: the fitting
+    // measures the text at each size, which costs more than the rest of a list's refresh.
+    const QFont kit = FonteKit(FOpcoes.FonteValorMaior, 2);
+    FAjustados.resize(FValores.size());
+    for (std::size_t i = 0; i < FValores.size(); ++i) {
+        QLabel* v = FValores[i];
+        TValorAjustado& a = FAjustados[i];
+        if (a.Largura == v->width() && a.Texto == v->text() && a.Kit == kit && a.Fonte == v->font())
+            continue;
         v->setFont(FonteKit(TamanhoValorCartao(v->text(), v->width(), FOpcoes), 2));
+        a = {v->text(), v->width(), kit, v->font()};
+    }
     AjustarResumo();
 }
 

@@ -15,6 +15,7 @@
 #include "widgets/upaleta.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -264,6 +265,14 @@ private:
     std::vector<TPainel*> FCartoes;
     std::vector<QLabel*> FLegendas;
     std::vector<QLabel*> FValores;
+    // Each value's last fitting: its text, its width, the face the kit gave and the font set.
+    struct TValorAjustado {
+        QString Texto;
+        int Largura = -1;
+        QFont Kit;
+        QFont Fonte;
+    };
+    std::vector<TValorAjustado> FAjustados;
     QStringList FTextosLegenda;
 };
 
