@@ -72,11 +72,13 @@ QRect LarguraDoTexto(const QWidget* w, const QRect& caixa) {
 
 // A list whose frame runs round its edge (a rounded border): the ring stays inside it, this
 // far in, clear of the border. Two pixels outside, the ring lay flush on the frame, as if the
-// frame had only turned blue.
+// frame had only turned blue. The frame runs round the rows, left of the list's scroll bar
+// while that shows: the frame in the list's coordinates, or an empty rectangle for none.
 constexpr int kDentroDaMoldura = 4;
-bool TemMoldura(const QWidget* w) {
+QRect Moldura(const QWidget* w) {
     auto* lista = qobject_cast<const TCustomListView*>(w);
-    return lista && (lista->Moldura || lista->EstiloCartao);
+    if (!lista || !(lista->Moldura || lista->EstiloCartao)) return {};
+    return QRect(0, 0, lista->LarguraConteudo(), lista->height());
 }
 
 // A drawer, or a page's own panel docked like one (the sale drawer of Vendas).
@@ -335,8 +337,9 @@ public:
         // has no room outside it there: on that side the ring is drawn inside the control, so
         // that it shows whole rather than cut off by the edge.
         QRect anel = controle.adjusted(-fx, -fy, fx, fy) & janela->rect();
-        if (TemMoldura(alvo))
-            anel &= todo.adjusted(kDentroDaMoldura, kDentroDaMoldura, -kDentroDaMoldura,
+        if (const QRect moldura = Moldura(alvo); !moldura.isEmpty())
+            anel &= moldura.translated(todo.topLeft())
+                        .adjusted(kDentroDaMoldura, kDentroDaMoldura, -kDentroDaMoldura,
                                   -kDentroDaMoldura);
         const QRect mostrado = anel & visivel.adjusted(-fx, -fy, fx, fy);
         if (mostrado.isEmpty() || (controle & visivel).isEmpty()) {

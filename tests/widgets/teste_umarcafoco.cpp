@@ -231,41 +231,49 @@ TEST_F(MarcaFoco, TheRingKeepsClearOfBareText) {
 // whole list or round its current row: two pixels outside, the ring lay on the frame as if the
 // frame had only turned blue.
 TEST_F(MarcaFoco, TheRingOfAFramedListStaysInsideItsFrame) {
-    for (const bool porLinha : {false, true}) {
-        SCOPED_TRACE(porLinha ? "the current row" : "the whole list");
-        auto* lista = new TListView(Janela.get());
-        lista->Moldura = true;
-        lista->Columns.Add()->SetWidth(180);
-        for (int i = 0; i < 3; ++i)
-            lista->Items.Add()->Caption = QStringLiteral("Linha %1").arg(i);
-        if (porLinha) lista->AoAbrirLinha = [](TCustomListView*, int) {};
-        lista->setGeometry(180, 44, 200, 70);
-        lista->show();
-        QCoreApplication::processEvents();
-        const QImage antes = Janela->grab().toImage();
-        QTest::mouseClick(Direita, Qt::LeftButton);
-        Tab();
-        ASSERT_EQ(QApplication::focusWidget(), lista);
-        ASSERT_EQ(ControleComMarcaFoco(), lista);
-        const QRect anel = RetanguloMarcaFoco();
-        ASSERT_FALSE(anel.isEmpty());
-        const QImage depois = Janela->grab().toImage();
-        // The frame and what lies outside it, down the ring's height: as before the focus.
-        for (int y = anel.top(); y <= anel.bottom(); ++y)
-            for (const int x : {lista->x() - 2, lista->x() - 1, lista->x(), lista->x() + 1,
-                                lista->geometry().right() - 1, lista->geometry().right(),
-                                lista->geometry().right() + 1, lista->geometry().right() + 2}) {
-                ASSERT_EQ(depois.pixel(x, y), antes.pixel(x, y)) << "x " << x << ", y " << y;
-            }
-        // The ring's blue stands inside.
-        const QRgb azul = CorRGB(paleta::Azul).rgb();
-        const int meio = anel.center().y();
-        bool achou = false;
-        for (int x = lista->x() + 2; x < lista->x() + 8; ++x)
-            achou = achou || depois.pixel(x, meio) == azul;
-        EXPECT_TRUE(achou) << "no ring inside the list's left edge";
-        delete lista;
-    }
+    for (const bool porLinha : {false, true})
+        for (const bool comBarra : {false, true}) {
+            SCOPED_TRACE(std::string(porLinha ? "the current row" : "the whole list") +
+                         (comBarra ? ", with its scroll bar" : ""));
+            auto* lista = new TListView(Janela.get());
+            lista->Moldura = true;
+            lista->Columns.Add()->SetWidth(180);
+            for (int i = 0; i < (comBarra ? 12 : 3); ++i)
+                lista->Items.Add()->Caption = QStringLiteral("Linha %1").arg(i);
+            if (porLinha) lista->AoAbrirLinha = [](TCustomListView*, int) {};
+            lista->setGeometry(180, 44, 200, comBarra ? 70 : 240);
+            lista->show();
+            QCoreApplication::processEvents();
+            // The frame runs round the rows, left of the scroll bar while it shows.
+            const int direita = lista->x() + lista->LarguraConteudo() - 1;
+            ASSERT_EQ(direita < lista->geometry().right(), comBarra);
+            const QImage antes = Janela->grab().toImage();
+            QTest::mouseClick(Direita, Qt::LeftButton);
+            Tab();
+            ASSERT_EQ(QApplication::focusWidget(), lista);
+            ASSERT_EQ(ControleComMarcaFoco(), lista);
+            const QRect anel = RetanguloMarcaFoco();
+            ASSERT_FALSE(anel.isEmpty());
+            const QImage depois = Janela->grab().toImage();
+            // The frame, the bar and what lies outside them, down the ring's height: as
+            // before the focus.
+            std::vector<int> colunas = {lista->x() - 2, lista->x() - 1, lista->x(),
+                                        lista->x() + 1, direita - 1, direita};
+            for (int x = direita + 1; x <= lista->geometry().right() + 2; ++x)
+                colunas.push_back(x);
+            for (int y = anel.top(); y <= anel.bottom(); ++y)
+                for (const int x : colunas) {
+                    ASSERT_EQ(depois.pixel(x, y), antes.pixel(x, y)) << "x " << x << ", y " << y;
+                }
+            // The ring's blue stands inside.
+            const QRgb azul = CorRGB(paleta::Azul).rgb();
+            const int meio = anel.center().y();
+            bool achou = false;
+            for (int x = lista->x() + 2; x < lista->x() + 8; ++x)
+                achou = achou || depois.pixel(x, meio) == azul;
+            EXPECT_TRUE(achou) << "no ring inside the list's left edge";
+            delete lista;
+        }
 }
 
 TEST_F(MarcaFoco, ATextBoxThatTakesTabKeepsIt) {
