@@ -592,26 +592,28 @@ TEST(RecorteRolagem, TheWheelMovesTheBoxOverTheBarAndOverALeftOutRow) {
     }
 }
 
+// Fills the widget with a colour of its own, so that a grab tells what shows where.
+void Pintar(QWidget* w, const QColor& cor) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, cor);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
 // Where a cut leaves a card's row out, the box shows the card's fill down to the edge, and the
 // content's own background beside the card: never the window behind the box, which showed the
 // card ending flat short of the edge over a band of the page, as a card that ends there.
 TEST(RecorteRolagem, ARowLeftOutShowsTheCardRunningOnToTheEdge) {
     teste::GarantirAplicacao();
     TFormulario f;
-    const auto pintar = [](QWidget* w, const QColor& cor) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, cor);
-        w->setPalette(pal);
-        w->setAutoFillBackground(true);
-    };
     const QColor janela(Qt::white), conteudo(0xdd, 0xdd, 0xdd), cartao(0xc6, 0xdf, 0xf3),
         controle(0x20, 0x60, 0xc0);
-    pintar(f.Janela.get(), janela);
-    pintar(f.Conteudo, conteudo);
+    Pintar(f.Janela.get(), janela);
+    Pintar(f.Conteudo, conteudo);
     QWidget* card = f.Controle(f.Conteudo, {10, 20, 200, 400});
-    pintar(card, cartao);
+    Pintar(card, cartao);
     for (int y = 10; y + 40 <= 390; y += 50)
-        pintar(f.Controle(card, {10, y, 180, 40}), controle);
+        Pintar(f.Controle(card, {10, y, 180, 40}), controle);
     // The box stands 30 px down the window, as a page's box under its title.
     f.Area->move(0, 30);
     auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
@@ -642,21 +644,15 @@ TEST(RecorteRolagem, ARowLeftOutShowsTheCardRunningOnToTheEdge) {
 TEST(RecorteRolagem, ACardWithNoRowInViewShowsNoStripOfItsFill) {
     teste::GarantirAplicacao();
     TFormulario f;
-    const auto pintar = [](QWidget* w, const QColor& cor) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, cor);
-        w->setPalette(pal);
-        w->setAutoFillBackground(true);
-    };
     const QColor conteudo(0xff, 0xff, 0xff), cartao(0xc6, 0xdf, 0xf3), controle(0x20, 0x60, 0xc0);
-    pintar(f.Conteudo, conteudo);
+    Pintar(f.Conteudo, conteudo);
     // Card one ends 30 px under its last row; card two starts 20 px over its first.
     QWidget* um = f.Controle(f.Conteudo, {10, 10, 260, 250});
     QWidget* dois = f.Controle(f.Conteudo, {10, 276, 260, 300});
     for (QWidget* c : {um, dois}) {
-        pintar(c, cartao);
+        Pintar(c, cartao);
         for (int y = 20; y + 40 <= c->height() - 30; y += 50)
-            pintar(f.Controle(c, {10, y, 240, 40}), controle);
+            Pintar(f.Controle(c, {10, y, 240, 40}), controle);
     }
     auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
     barra->setGeometry(300, 0, 12, 200);
@@ -755,19 +751,13 @@ TEST(RecorteRolagem, NotchesOverRowsMoveSteadilyAndPassTheSamePlaces) {
 TEST(RecorteRolagem, AScrolledBoxShowsWhatAFreshPaintShows) {
     teste::GarantirAplicacao();
     TFormulario f;
-    const auto pintar = [](QWidget* w, const QColor& cor) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, cor);
-        w->setPalette(pal);
-        w->setAutoFillBackground(true);
-    };
-    pintar(f.Janela.get(), Qt::white);
-    pintar(f.Conteudo, QColor(0xdd, 0xdd, 0xdd));
+    Pintar(f.Janela.get(), Qt::white);
+    Pintar(f.Conteudo, QColor(0xdd, 0xdd, 0xdd));
     // Rows of 40-px controls every 55 px: a 60-px notch cuts one at some edge at most stops.
     std::vector<QWidget*> controles;
     for (int y = 10; y + 40 <= 600; y += 55) {
         controles.push_back(f.Controle(f.Conteudo, {10, y, 200, 40}));
-        pintar(controles.back(), QColor(0x20, 0x60, 0xc0));
+        Pintar(controles.back(), QColor(0x20, 0x60, 0xc0));
     }
     auto* barra = new TBarraRolagem(f.Janela.get(), f.Area);
     barra->setGeometry(300, 0, 12, 200);
