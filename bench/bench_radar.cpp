@@ -178,10 +178,15 @@ void PreencherFixo(TListView& l) {
     l.Items.EndUpdate();
 }
 
-void BM_PreencherFixo(benchmark::State& s) {
-    TListView l;
+// The fixed list's columns: as many as the radar's list.
+void ColunasDoRadar(TListView& l) {
     for (int c = 0; c < 6; ++c)
         l.Columns.Add();
+}
+
+void BM_PreencherFixo(benchmark::State& s) {
+    TListView l;
+    ColunasDoRadar(l);
     for (auto _ : s)
         PreencherFixo(l);
 }
@@ -207,8 +212,7 @@ void BM_PreencherContraFixo(benchmark::State& s) {
     TPaginaRadar p;
     CarregarPagina(p);
     TListView l;
-    for (int c = 0; c < 6; ++c)
-        l.Columns.Add();
+    ColunasDoRadar(l);
     std::vector<double> pagina, fixo;
     for (auto _ : s) {
         MedirPreenchimentos(p, l, pagina, fixo);
@@ -225,8 +229,7 @@ void BM_PreencherNovosContraFixo(benchmark::State& s) {
     TPaginaRadar p;
     CarregarPagina(p);
     TListView l;
-    for (int c = 0; c < 6; ++c)
-        l.Columns.Add();
+    ColunasDoRadar(l);
     std::vector<double> pagina, fixo;
     int vez = 0;
     for (auto _ : s) {

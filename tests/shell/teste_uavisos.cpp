@@ -249,6 +249,23 @@ protected:
     }
     size_t Buscas() const { return Site->ContarRequisicoes("POST", kCaminho); }
 
+    // Five notices read, and fetched again on opening; the window shown and active.
+    void MostrarComCincoAvisos() {
+        ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
+        Painel->Carregado = true;
+        Site->Responder("POST", kCaminho, 200, kCincoAvisos);
+        Janela->show();
+        Janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    }
+    // A click on the bell: the drawer opens and hands its list the focus.
+    void AbrirPeloSino() {
+        QTest::mouseClick(Painel->Sino, Qt::LeftButton, {}, Painel->Sino->rect().center());
+        ASSERT_TRUE(Painel->EstaAberto());
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::focusWidget() == Painel->Vista; }, 2000));
+    }
+
     std::unique_ptr<QWidget> Janela;
     QWidget* Barra = nullptr;
     TPainelAvisos* Painel = nullptr;
@@ -575,14 +592,9 @@ TEST_F(Avisos, BellAndCardButtonsOffscreen) {
 // button between the rounds; the arrow keys move along them too, and Space acts on the marked one.
 TEST_F(Avisos, TheCardButtonsAreTabStopsInReadingOrder) {
     const TMarcaFocoLigada marca;
-    Site->Responder("POST", kCaminho, 200, kCincoAvisos);
-    ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
-    Painel->Carregado = true;
     std::vector<std::string> destinos;
     Painel->AoAbrirDestino = [&](const std::string& d) { destinos.push_back(d); };
-    Janela->show();
-    Janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    ASSERT_NO_FATAL_FAILURE(MostrarComCincoAvisos());
     TVistaAvisos* vista = Painel->Vista;
     QWidget* fechar = Painel->Gaveta->BotaoFechar;
 
@@ -651,16 +663,9 @@ TEST_F(Avisos, TheCardButtonsAreTabStopsInReadingOrder) {
 // button, as after a keyboard opening, rather than skip to the second button.
 TEST_F(Avisos, OpenedByAClickTheFirstTabGoesToTheHeader) {
     const TMarcaFocoLigada marca;
-    ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
-    Painel->Carregado = true;
-    Site->Responder("POST", kCaminho, 200, kCincoAvisos);
-    Janela->show();
-    Janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    ASSERT_NO_FATAL_FAILURE(MostrarComCincoAvisos());
     TVistaAvisos* vista = Painel->Vista;
-    QTest::mouseClick(Painel->Sino, Qt::LeftButton, {}, Painel->Sino->rect().center());
-    ASSERT_TRUE(Painel->EstaAberto());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == vista; }, 2000));
+    ASSERT_NO_FATAL_FAILURE(AbrirPeloSino());
     EXPECT_EQ(vista->ZonaFoco, -1);
     EXPECT_EQ(ControleComMarcaFoco(), nullptr);
     QTest::keyClick(vista, Qt::Key_Tab);
@@ -675,16 +680,8 @@ TEST_F(Avisos, OpenedByAClickTheFirstTabGoesToTheHeader) {
 // key marks a button, Down or Right the first and Up or Left the last, with the ring round it,
 // as Tab and Shift+Tab would; the next arrow moves on from there.
 TEST_F(Avisos, OpenedByAClickTheArrowKeysMarkAButton) {
-    LigarMarcaFoco();
-    struct TDesligar {
-        ~TDesligar() { DesligarMarcaFoco(); }
-    } desligar;
-    ASSERT_TRUE(LerRespostaAvisos(kCincoAvisos, Painel->Avisos));
-    Painel->Carregado = true;
-    Site->Responder("POST", kCaminho, 200, kCincoAvisos);
-    Janela->show();
-    Janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    const TMarcaFocoLigada marca;
+    ASSERT_NO_FATAL_FAILURE(MostrarComCincoAvisos());
     TVistaAvisos* vista = Painel->Vista;
     struct TCaso {
         Qt::Key Tecla;
@@ -693,9 +690,7 @@ TEST_F(Avisos, OpenedByAClickTheArrowKeysMarkAButton) {
     for (const TCaso& c : {TCaso{Qt::Key_Down, true}, TCaso{Qt::Key_Right, true},
                            TCaso{Qt::Key_Up, false}, TCaso{Qt::Key_Left, false}}) {
         SCOPED_TRACE(static_cast<int>(c.Tecla));
-        QTest::mouseClick(Painel->Sino, Qt::LeftButton, {}, Painel->Sino->rect().center());
-        ASSERT_TRUE(Painel->EstaAberto());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == vista; }, 2000));
+        ASSERT_NO_FATAL_FAILURE(AbrirPeloSino());
         ASSERT_EQ(vista->ZonaFoco, -1);
         const int n = static_cast<int>(vista->Zonas.size());
         ASSERT_GT(n, 1);

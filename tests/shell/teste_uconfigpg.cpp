@@ -210,6 +210,13 @@ struct TRoteiroDialogos {
 
 class PaginaConfigurar : public TTesteBackend {
 protected:
+    // The page at a window's room, laid out again; the size's name, for the messages.
+    std::string Dimensionar(const QSize& t) {
+        Pagina->resize(t);
+        Pagina->Reajustar();
+        return std::to_string(t.width()) + "x" + std::to_string(t.height());
+    }
+
     void SetUp() override {
         TTesteBackend::SetUp();
         GarantirAplicacao();
@@ -468,9 +475,7 @@ TEST_F(PaginaConfigurar, EachColumnShowsDownToItsOwnLastWholeRow) {
     constexpr int kMaiorLinha = 130;  // a result card and the room above it
     const QSize tamanhos[] = {{814, 492}, {1156, 660}, {1710, 972}};
     for (const QSize& t : tamanhos) {
-        const std::string nome = std::to_string(t.width()) + "x" + std::to_string(t.height());
-        Pagina->resize(t);
-        Pagina->Reajustar();
+        const std::string nome = Dimensionar(t);
         QScrollBar* sb = Pagina->Rolagem()->verticalScrollBar();
         QWidget* vp = Pagina->Rolagem()->viewport();
         const auto conferir = [&](const char* como) {
@@ -520,9 +525,7 @@ TEST_F(PaginaConfigurar, NotchesLeaveAtMostARowOutAndCardsRunOnToTheEdge) {
     ASSERT_TRUE(EsperarImpressoras());
     const QSize tamanhos[] = {{814, 492}, {1156, 660}, {1710, 972}};
     for (const QSize& t : tamanhos) {
-        const std::string nome = std::to_string(t.width()) + "x" + std::to_string(t.height());
-        Pagina->resize(t);
-        Pagina->Reajustar();
+        const std::string nome = Dimensionar(t);
         QScrollBar* sb = Pagina->Rolagem()->verticalScrollBar();
         QWidget* vp = Pagina->Rolagem()->viewport();
         // Each card's fill, where no control stands: its left margin.
@@ -589,8 +592,7 @@ TEST_F(PaginaConfigurar, TabReadsEachCardThroughBeforeTheNext) {
     Abrir();
     ASSERT_TRUE(EsperarImpressoras());
     for (const QSize& t : {QSize(814, 492), QSize(1156, 660), QSize(1710, 972)}) {
-        Pagina->resize(t);
-        Pagina->Reajustar();
+        Dimensionar(t);
         const std::vector<QWidget*> cartoes = Visiveis(*Pagina);
         const auto cartaoDe = [&cartoes](const QWidget* w) {
             for (size_t i = 0; i < cartoes.size(); ++i)
@@ -889,9 +891,7 @@ TEST_F(PaginaConfigurar, KitFaceCheckBoxesAndScrollBarAtEverySize) {
     const QString face = FonteKit(14).family();
     const QSize tamanhos[] = {{814, 536}, {1156, 704}, {1710, 1016}};
     for (const QSize& t : tamanhos) {
-        const std::string nome = std::to_string(t.width()) + "x" + std::to_string(t.height());
-        Pagina->resize(t);
-        Pagina->Reajustar();
+        const std::string nome = Dimensionar(t);
         for (const QLabel* r : Pagina->findChildren<QLabel*>())
             EXPECT_EQ(r->font().family(), face) << nome << " " << r->text().toStdString();
         for (const TCheckBox* c : {Imp()->CaixaCelular(), Bal()->CaixaAuto()})
