@@ -5,6 +5,9 @@
 #include "core/utexto.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace ov {
 
@@ -48,7 +51,11 @@ TMovs MovimentosTurnoExemplo(const TLojaExemplo& loja, const std::string& turnoI
     return movs;
 }
 
-TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno) {
+namespace {
+
+// The shift as the page lists it, from its own sales (oldest first).
+TTurno ConverterTurno(const TLojaExemplo& loja, const TTurnoExemplo& turno,
+                      const std::vector<const TVendaExemplo*>& vendas) {
     TTurno t;
     t.id = turno.id;
     t.vendedor_id = turno.vendedor_id;
@@ -59,7 +66,7 @@ TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turn
     t.aberto = turno.Aberto();
     t.valor_abertura = turno.abertura;
 
-    for (const TVendaExemplo* v : loja.VendasDoTurno(turno.id)) {
+    for (const TVendaExemplo* v : vendas) {
         const double total = v->Total();
         if (v->cancelada) {
             ++t.qtd_canceladas;
@@ -101,13 +108,26 @@ TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turn
     return t;
 }
 
+}  // namespace
+
+TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turno) {
+    return ConverterTurno(loja, turno, loja.VendasDoTurno(turno.id));
+}
+
 TTurnos TurnosDemo(TDateTime inicio, TDateTime fim) {
     TTurnos turnos;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
+        // The sales go to their shifts in one pass: a period lists dozens of shifts, and
+        // looking up each one's sales among all of them compared every sale's shift again.
+        std::unordered_map<std::string_view, std::vector<const TVendaExemplo*>> vendas;
+        for (const TTurnoExemplo& t : loja.turnos)
+            if (t.aberto_em >= inicio && t.aberto_em < fim) vendas[t.id];
+        for (const TVendaExemplo& v : loja.vendas)
+            if (auto i = vendas.find(v.turno_id); i != vendas.end()) i->second.push_back(&v);
         // The shop keeps them oldest first; the page lists the newest opening first.
         for (auto t = loja.turnos.rbegin(); t != loja.turnos.rend(); ++t)
             if (t->aberto_em >= inicio && t->aberto_em < fim)
-                turnos.push_back(ConverterTurnoExemplo(loja, *t));
+                turnos.push_back(ConverterTurno(loja, *t, vendas[t->id]));
     });
     return turnos;
 }
