@@ -393,14 +393,19 @@ bool TracoCabeNoQuadrado(std::string_view caminho, int tamanho, double espessura
     return true;
 }
 
-// The device pixels per pixel of a painter whose drawing an image of the icon reproduces
-// exactly, or 0: a raster painter at a whole ratio, moved by whole pixels only, with nothing
-// that blends the image unlike the strokes (opacity, another composition, a clip of its own).
-int RazaoParaImagem(QPainter& p) {
+// The device pixels per pixel of a painter whose drawing an image of the icon's square
+// reproduces exactly, or 0: a raster painter at a whole ratio, moved by whole pixels only, with
+// nothing that blends the image unlike the strokes (opacity, another composition) and no clip
+// that cuts into the square (a clip round a whole area of icons, as the start page's tiles,
+// leaves every pixel of them as it is).
+int RazaoParaImagem(QPainter& p, const QRect& quadrado) {
     if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) return 0;
-    if (p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        p.hasClipping())
+    if (p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return 0;
+    if (p.hasClipping()) {
+        const QRegion recorte = p.clipRegion();
+        if (recorte.rectCount() != 1 || !recorte.boundingRect().contains(quadrado)) return 0;
+    }
     const QTransform& m = p.worldTransform();
     if (m.type() > QTransform::TxTranslate || m.dx() != std::floor(m.dx()) ||
         m.dy() != std::floor(m.dy()))
@@ -419,7 +424,8 @@ void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor&
     // The same icon at the same size and colours is the same square of pixels: drawn once into
     // an image, then copied. Stroking it again on every paint cost a button most of its paint.
     // Only an opaque square is kept (a see-through one blends with what lies behind it).
-    const int razao = fundo.isValid() && fundo.alpha() == 255 ? RazaoParaImagem(p) : 0;
+    const QRect quadrado(x - tamanho / 2, y - tamanho / 2, tamanho, tamanho);
+    const int razao = fundo.isValid() && fundo.alpha() == 255 ? RazaoParaImagem(p, quadrado) : 0;
     if (razao == 0) {
         DesenharIconeSvgDireto(p, x, y, espessura, fundo, caneta, caminho, tamanho);
         return;
@@ -443,7 +449,7 @@ void DesenharIconeSvg(QPainter& p, int x, int y, double espessura, const QColor&
         DesenharIconeSvgDireto(p, x, y, espessura, fundo, caneta, caminho, tamanho);
         return;
     }
-    p.drawImage(QPoint(x - tamanho / 2, y - tamanho / 2), i->second.Imagem);
+    p.drawImage(quadrado.topLeft(), i->second.Imagem);
 }
 
 std::size_t QtdIconesGuardados() {

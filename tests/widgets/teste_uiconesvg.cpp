@@ -296,9 +296,33 @@ TEST_F(Icone, DrawingsAnImageCannotRepeatAreStrokedInPlace) {
     desenhar(Qt::gray, [](QPainter& p) { p.translate(0.5, 0); });
     desenhar(Qt::gray, [](QPainter& p) { p.setOpacity(0.5); });
     desenhar(Qt::gray, [](QPainter& p) { p.setClipRect(QRect(0, 0, 25, 25)); });
+    desenhar(Qt::gray, [](QPainter& p) {
+        p.setClipRegion(QRegion(0, 0, 40, 40) - QRegion(28, 28, 2, 2));
+    });
     EXPECT_EQ(QtdIconesGuardados(), antes);
     desenhar(Qt::gray, [](QPainter&) {});
     EXPECT_EQ(QtdIconesGuardados(), antes + 1);
+}
+
+// A clip round the whole square (an area of tiles, each with its icon) leaves the icon's pixels
+// as they are: the kept image is drawn, the same pixels as the icon stroked in place.
+TEST_F(Icone, AClipRoundTheWholeSquareKeepsTheIcon) {
+    const auto desenhar = [](bool direto) {
+        QImage img(60, 60, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setClipRect(QRect(5, 5, 40, 40));
+        if (direto)
+            DesenharIconeSvgDireto(p, 25, 25, 1.8, Qt::darkCyan, Qt::white, icones::Mais, 20);
+        else
+            DesenharIconeSvg(p, 25, 25, 1.8, Qt::darkCyan, Qt::white, icones::Mais, 20);
+        return img;
+    };
+    const QImage direto = desenhar(true);
+    const std::size_t antes = QtdIconesGuardados();
+    EXPECT_EQ(desenhar(false), direto);
+    EXPECT_EQ(QtdIconesGuardados(), antes + 1);
+    EXPECT_EQ(desenhar(false), direto);
 }
 
 }  // namespace teste_uiconesvg
