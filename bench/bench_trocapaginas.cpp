@@ -4,7 +4,9 @@
 // the start page after a first visit) and a click on the page already shown. Every figure is
 // also given as a multiple of the start page's own show measured at the start of the same run
 // ("xInicio"); the aim is the slowest page within 3 times the start page. The window runs the
-// status polls the program registers at start-up.
+// status polls the program registers at start-up, and every figure is taken in the window as a
+// user meets it a moment after the sign-in: the polls have run and the start page shows its
+// tiles.
 //
 // OV_BENCH_COMO_ANTES=1 puts back, in the same program, the work the switches did before the
 // statistics and ABC sheets kept one screen and the settings page read the printers on a
@@ -20,6 +22,8 @@
 #include "food/usondasfood.h"
 #include "products/uimpressao.h"
 #include "shell/uprincipal.h"
+#include "shell/uinicio.h"
+#include "shell/usidebar.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -95,6 +99,19 @@ std::unique_ptr<TFormPrincipal> CriarJanela() {
          ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     janela->MostrarPagina(pgInicio);
+    QCoreApplication::processEvents();
+    // The start page lays its tiles out once the menu's optional entries are known, from the
+    // status polls the window runs a moment after the sign-in (1.2 s); until then it shows no
+    // tile. Measured before that (as every switch here was), the start page was a page without
+    // its tiles that a user never works from, and the window not yet the one the user meets:
+    // the polls are run now, as their timer would run them, without the wait (an idle second
+    // before each figure would measure a machine gone cold instead).
+    janela->AoTimerMenuOpcional();
+    if (auto* inicio = dynamic_cast<TPaginaInicio*>(janela->Pagina(pgInicio))) {
+        const auto limite = TRelogio::now() + std::chrono::seconds(10);
+        while (inicio->AguardandoMenu() && TRelogio::now() < limite)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     QCoreApplication::processEvents();
     return janela;
 }
