@@ -1,7 +1,8 @@
 // The notes radar with a "listar" reply of 5 000 notes issued over two months: reading it into
 // records (times turned into local time) against a plain walk over every member of the same
 // parsed text (also both in turns, as one ratio), and filling the page's list and cards against
-// filling the same rows with fixed texts (also in turns, as one ratio).
+// filling the same rows with fixed texts (also in turns, as one ratio; "faltas" the page faults
+// of one filling of the page).
 #include "core/ujson.h"
 #include "fiscal/uradar.h"
 #include "fiscal/uradarpg.h"
@@ -18,6 +19,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace bench_radar {
 
@@ -192,13 +195,23 @@ void BM_PreencherFixo(benchmark::State& s) {
 }
 BENCHMARK(BM_PreencherFixo)->Unit(benchmark::kMillisecond);
 
-// One filling of the page's list and one of the fixed list, each timed on its own.
+// The process's minor page faults so far (fresh memory touched).
+long FaltasMenores() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt;
+}
+
+// One filling of the page's list and one of the fixed list, each timed on its own, with the
+// page faults of the page's filling.
 void MedirPreenchimentos(TPaginaRadar& p, TListView& l, std::vector<double>& pagina,
-                         std::vector<double>& fixo) {
+                         std::vector<double>& fixo, std::vector<double>& faltas) {
     using TRelogio = std::chrono::steady_clock;
+    const long faltasAntes = FaltasMenores();
     const auto t0 = TRelogio::now();
     p.PreencherNotas();
     const auto t1 = TRelogio::now();
+    faltas.push_back(static_cast<double>(FaltasMenores() - faltasAntes));
     PreencherFixo(l);
     const auto t2 = TRelogio::now();
     pagina.push_back(std::chrono::duration<double>(t1 - t0).count());
@@ -213,11 +226,12 @@ void BM_PreencherContraFixo(benchmark::State& s) {
     CarregarPagina(p);
     TListView l;
     ColunasDoRadar(l);
-    std::vector<double> pagina, fixo;
+    std::vector<double> pagina, fixo, faltas;
     for (auto _ : s) {
-        MedirPreenchimentos(p, l, pagina, fixo);
+        MedirPreenchimentos(p, l, pagina, fixo, faltas);
     }
     Contadores(s, {"paginaMs", pagina}, {"fixoMs", fixo}, "xFixo");
+    s.counters["faltas"] = Mediana(faltas);
 }
 BENCHMARK(BM_PreencherContraFixo)->Unit(benchmark::kMillisecond);
 
@@ -230,7 +244,7 @@ void BM_PreencherNovosContraFixo(benchmark::State& s) {
     CarregarPagina(p);
     TListView l;
     ColunasDoRadar(l);
-    std::vector<double> pagina, fixo;
+    std::vector<double> pagina, fixo, faltas;
     int vez = 0;
     for (auto _ : s) {
         s.PauseTiming();
@@ -244,9 +258,10 @@ void BM_PreencherNovosContraFixo(benchmark::State& s) {
             n.dataEmissao += 70;
         }
         s.ResumeTiming();
-        MedirPreenchimentos(p, l, pagina, fixo);
+        MedirPreenchimentos(p, l, pagina, fixo, faltas);
     }
     Contadores(s, {"paginaMs", pagina}, {"fixoMs", fixo}, "xFixo");
+    s.counters["faltas"] = Mediana(faltas);
 }
 BENCHMARK(BM_PreencherNovosContraFixo)->Unit(benchmark::kMillisecond)->Iterations(12);
 
