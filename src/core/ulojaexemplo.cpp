@@ -607,6 +607,14 @@ struct TGerador {
 
     // The credit book's payments: most people pay their oldest purchases within a few weeks;
     // Gustavo and Helena settled everything; the shop's best customers still owe some.
+    // Who takes a payment at the counter: the operator of the shift open then, the manager
+    // while the till is closed.
+    std::string QuemNoCaixa(TDateTime quando) const {
+        if (const TTurnoExemplo* t = Loja.TurnoAbertoEm(quando))
+            if (const TEquipeExemplo* m = Loja.Membro(t->vendedor_id)) return m->nome;
+        return Loja.equipe[2].nome;
+    }
+
     void Recebimentos() {
         auto quitou = [](const std::string& pessoa) {
             return pessoa == "cli-06" || pessoa == "cli-07" || pessoa == "func-04";
@@ -640,7 +648,7 @@ struct TGerador {
                 r.quando = quando;
                 r.forma = kFormas[Sorte.Proximo() % 4];
                 r.valor = v->PagoCom(kFormaCaderneta);
-                r.quem = Loja.equipe[Sorte.Proximo() % 3].nome;
+                r.quem = QuemNoCaixa(quando);
                 r.vendas = {v->id};
                 Loja.recebimentos.push_back(std::move(r));
             }
@@ -665,7 +673,7 @@ struct TGerador {
             r.quando = abono;
             r.forma = "Dinheiro";
             r.valor = std::floor(saldo / 3 / 10) * 10;
-            r.quem = Loja.equipe[2].nome;
+            r.quem = QuemNoCaixa(abono);
             r.obs = "Pagou no balcão";
             Loja.recebimentos.push_back(std::move(r));
         }
@@ -1013,15 +1021,18 @@ double TLojaExemplo::SaldoCaderneta(std::string_view pessoaId) const {
     return ArredondarAoCentavo(saldo);
 }
 
+const TTurnoExemplo* TLojaExemplo::TurnoAbertoEm(TDateTime quando) const {
+    for (const TTurnoExemplo& t : turnos)
+        if (t.aberto_em <= quando && (t.Aberto() || quando < t.fechado_em)) return &t;
+    return nullptr;
+}
+
 void TLojaExemplo::LevarAoCaixa(const TRecebimentoExemplo& r) {
     if (r.forma != "Dinheiro" || r.valor < 0.005) return;
-    for (const TTurnoExemplo& t : turnos)
-        if (t.aberto_em <= r.quando && (t.Aberto() || r.quando < t.fechado_em)) {
-            movimentos.push_back({t.id, "reforco",
-                                  "Recebido da caderneta · " + NomePessoa(r.pessoa_id), r.valor,
-                                  r.quando});
-            return;
-        }
+    if (const TTurnoExemplo* t = TurnoAbertoEm(r.quando))
+        movimentos.push_back({t->id, "reforco",
+                              "Recebido da caderneta · " + NomePessoa(r.pessoa_id), r.valor,
+                              r.quando});
 }
 
 // --- the generator -----------------------------------------------------------------------------

@@ -260,6 +260,8 @@ struct TLojaExemplo {
     const TCompraExemplo* Compra(std::string_view id) const;
     // The name of a customer or a staff member; empty for an unknown id.
     std::string NomePessoa(std::string_view id) const;
+    // The shift open at that moment; nullptr when the till was closed.
+    const TTurnoExemplo* TurnoAbertoEm(TDateTime quando) const;
 
     // The sales of one shift, oldest first.
     std::vector<const TVendaExemplo*> VendasDoTurno(std::string_view turnoId) const;

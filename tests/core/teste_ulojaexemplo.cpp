@@ -82,8 +82,15 @@ TEST_P(LojaExemplo, TellsOneStoryInThePast) {
     EXPECT_LE(abertos, 1);
     for (const TMovExemplo& m : loja.movimentos)
         EXPECT_LE(m.quando, agora);
-    for (const TRecebimentoExemplo& r : loja.recebimentos)
+    for (const TRecebimentoExemplo& r : loja.recebimentos) {
         EXPECT_LE(r.quando, agora);
+        // A payment at the counter is taken by whoever has the till then.
+        const TTurnoExemplo* turno = loja.TurnoAbertoEm(r.quando);
+        const TEquipeExemplo* operador = turno ? loja.Membro(turno->vendedor_id) : nullptr;
+        if (operador) {
+            EXPECT_EQ(r.quem, operador->nome) << r.pessoa_id;
+        }
+    }
     for (const TCompraExemplo& c : loja.compras) {
         EXPECT_LE(c.emitida, agora);
         ASSERT_EQ(c.chave.size(), 44u);
