@@ -605,8 +605,6 @@ struct TGerador {
         std::erase_if(Loja.movimentos, [&](const TMovExemplo& m) { return m.quando > Agora; });
     }
 
-    // The credit book's payments: most people pay their oldest purchases within a few weeks;
-    // Gustavo and Helena settled everything; the shop's best customers still owe some.
     // Who takes a payment at the counter: the operator of the shift open then, the manager
     // while the till is closed.
     std::string QuemNoCaixa(TDateTime quando) const {
@@ -615,6 +613,8 @@ struct TGerador {
         return Loja.equipe[2].nome;
     }
 
+    // The credit book's payments: most people pay their oldest purchases within a few weeks;
+    // Gustavo and Helena settled everything; the shop's best customers still owe some.
     void Recebimentos() {
         auto quitou = [](const std::string& pessoa) {
             return pessoa == "cli-06" || pessoa == "cli-07" || pessoa == "func-04";
