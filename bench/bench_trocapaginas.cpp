@@ -21,9 +21,8 @@
 #include "core/uinicializacao.h"
 #include "food/usondasfood.h"
 #include "products/uimpressao.h"
-#include "shell/uprincipal.h"
 #include "shell/uinicio.h"
-#include "shell/usidebar.h"
+#include "shell/uprincipal.h"
 
 #include <QApplication>
 #include <QCoreApplication>

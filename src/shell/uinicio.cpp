@@ -401,6 +401,10 @@ void TPaginaInicio::AguardarMenu(bool aguardar) {
     update();
 }
 
+TBarraLateral* TPaginaInicio::Menu() const {
+    return FMenu;
+}
+
 void TPaginaInicio::DefinirMenu(TBarraLateral* menu) {
     FMenu = menu;
     update();

@@ -160,7 +160,7 @@ public:
 
     // The side menu whose hidden entries hide tiles (not owned; may be unset).
     void DefinirMenu(TBarraLateral* menu);
-    TBarraLateral* Menu() const { return FMenu; }
+    TBarraLateral* Menu() const;
 
     // The shop's name shown after the greeting; repaints.
     void DefinirNomeEmpresa(const QString& nome);
