@@ -4,6 +4,7 @@
 // filling the same rows with fixed texts (also in turns, as one ratio; "faltas" the page faults
 // of one filling of the page).
 #include "core/ujson.h"
+#include "medidas.h"
 #include "fiscal/uradar.h"
 #include "fiscal/uradarpg.h"
 #include "widgets/ulistamod.h"
@@ -19,8 +20,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace bench_radar {
 
@@ -195,23 +194,16 @@ void BM_PreencherFixo(benchmark::State& s) {
 }
 BENCHMARK(BM_PreencherFixo)->Unit(benchmark::kMillisecond);
 
-// The process's minor page faults so far (fresh memory touched).
-long FaltasMenores() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_minflt;
-}
-
 // One filling of the page's list and one of the fixed list, each timed on its own, with the
 // page faults of the page's filling.
 void MedirPreenchimentos(TPaginaRadar& p, TListView& l, std::vector<double>& pagina,
                          std::vector<double>& fixo, std::vector<double>& faltas) {
     using TRelogio = std::chrono::steady_clock;
-    const long faltasAntes = FaltasMenores();
+    const long faltasAntes = ov::bench::FaltasMenores();
     const auto t0 = TRelogio::now();
     p.PreencherNotas();
     const auto t1 = TRelogio::now();
-    faltas.push_back(static_cast<double>(FaltasMenores() - faltasAntes));
+    faltas.push_back(static_cast<double>(ov::bench::FaltasMenores() - faltasAntes));
     PreencherFixo(l);
     const auto t2 = TRelogio::now();
     pagina.push_back(std::chrono::duration<double>(t1 - t0).count());

@@ -11,10 +11,9 @@
 // (both files), as a ratio, with the page faults of each load beside it.
 #include "core/uprod.h"
 #include "gerador_dados.h"
+#include "medidas.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using ov::bench::FaltasMenores;
 
 constexpr size_t kProdutos = 100000;
 // The companies of the two copies: the generated compact file, and the store's own writing.
@@ -89,8 +90,6 @@ void BM_AnalisarCopiaMemoriaReusada(benchmark::State& estado) {
         benchmark::DoNotOptimize(raiz.is_array());
     }
 }
-
-long FaltasMenores();
 
 double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -174,12 +173,6 @@ void BM_CarregarProdutosProcessoNovo(benchmark::State& estado) {
         razoes.empty() ? 0 : *std::min_element(razoes.begin(), razoes.end());
     estado.counters["faltas"] = Mediana(faltas);
     estado.counters["faltasMorna"] = Mediana(faltasMorna);
-}
-
-long FaltasMenores() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_minflt;
 }
 
 // The child's side: one load of the company's copy, then a second one, and "ms pico/arquivo
