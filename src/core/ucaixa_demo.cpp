@@ -117,17 +117,19 @@ TTurno ConverterTurnoExemplo(const TLojaExemplo& loja, const TTurnoExemplo& turn
 TTurnos TurnosDemo(TDateTime inicio, TDateTime fim) {
     TTurnos turnos;
     LerLojaExemplo([&](const TLojaExemplo& loja) {
+        // The shop keeps them oldest first; the page lists the newest opening first.
+        std::vector<const TTurnoExemplo*> doPeriodo;
+        for (auto t = loja.turnos.rbegin(); t != loja.turnos.rend(); ++t)
+            if (t->aberto_em >= inicio && t->aberto_em < fim) doPeriodo.push_back(&*t);
         // The sales go to their shifts in one pass: a period lists dozens of shifts, and
         // looking up each one's sales among all of them compared every sale's shift again.
         std::unordered_map<std::string_view, std::vector<const TVendaExemplo*>> vendas;
-        for (const TTurnoExemplo& t : loja.turnos)
-            if (t.aberto_em >= inicio && t.aberto_em < fim) vendas[t.id];
+        for (const TTurnoExemplo* t : doPeriodo)
+            vendas[t->id];
         for (const TVendaExemplo& v : loja.vendas)
             if (auto i = vendas.find(v.turno_id); i != vendas.end()) i->second.push_back(&v);
-        // The shop keeps them oldest first; the page lists the newest opening first.
-        for (auto t = loja.turnos.rbegin(); t != loja.turnos.rend(); ++t)
-            if (t->aberto_em >= inicio && t->aberto_em < fim)
-                turnos.push_back(ConverterTurno(loja, *t, vendas[t->id]));
+        for (const TTurnoExemplo* t : doPeriodo)
+            turnos.push_back(ConverterTurno(loja, *t, vendas[t->id]));
     });
     return turnos;
 }
