@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -303,6 +304,9 @@ using TRelogio = std::chrono::steady_clock;
 
 std::atomic<size_t> gLimiteResposta{kLimiteRespostaHttp};
 
+std::mutex gTravaAoReceberCorpo;
+std::function<void(size_t)> gAoReceberCorpo;
+
 struct TTransferencia {
     CURL* Curl = nullptr;
     std::string Corpo;
@@ -323,7 +327,8 @@ struct TTransferencia {
     // The stop token of the worker thread that sends (see ParadaDoFioAtual): a stop asked of
     // the worker cuts the transfer off.
     std::stop_token ParadaFio;
-    bool Interrompida = false;  // by that stop
+    bool Interrompida = false;                   // by that stop
+    std::function<void(size_t)> AoReceberCorpo;  // see DefinirAoReceberCorpo
 };
 
 // The stops are looked at where the bytes arrive too: a compressed answer is handed over in
@@ -352,6 +357,7 @@ size_t ReceberCorpo(char* dados, size_t tamanho, size_t quantos, void* contexto)
     }
     t->Corpo.append(dados, n);
     t->UltimaAtividade = TRelogio::now();
+    if (t->AoReceberCorpo) t->AoReceberCorpo(t->Corpo.size());
     return n;
 }
 
@@ -535,6 +541,10 @@ TRespostaHttp ExecutarHttp(const std::string& url, const std::string& metodo,
     t.LimiteCorpo = gLimiteResposta.load();
     t.Inicio = t.UltimaAtividade = TRelogio::now();
     t.ParadaFio = std::move(paradaFio);
+    {
+        std::lock_guard<std::mutex> trava(gTravaAoReceberCorpo);
+        t.AoReceberCorpo = gAoReceberCorpo;
+    }
     char detalhe[CURL_ERROR_SIZE] = {0};
 
     CURL* h = curl.get();
@@ -784,6 +794,11 @@ TTemposRequisicao CalcularTempos(int tempoMs) {
 
 void DefinirLimiteRespostaHttp(size_t bytes) {
     gLimiteResposta.store(bytes ? bytes : kLimiteRespostaHttp);
+}
+
+void DefinirAoReceberCorpo(std::function<void(size_t recebidos)> gancho) {
+    std::lock_guard<std::mutex> trava(gTravaAoReceberCorpo);
+    gAoReceberCorpo = std::move(gancho);
 }
 
 TRespostaHttp RequisitarApi(const std::string& metodo, const std::string& caminho,

@@ -186,6 +186,9 @@ inline constexpr size_t kLimiteRespostaHttp = size_t{256} << 20;
 void DefinirLimiteRespostaHttp(size_t bytes);
 // The start of the error text of an answer over the limit.
 inline constexpr const char* kErroRespostaGrande = "EResponseTooLarge: ";
+// Tests: told, on the transfer's thread, of each piece of an answer's body as it is taken, with
+// the bytes taken so far (decompressed); nullptr: nobody. Read as each transfer starts.
+void DefinirAoReceberCorpo(std::function<void(size_t recebidos)> gancho);
 
 // True from EncerrarClienteHttp until the next IniciarClienteHttp: no new transfer or
 // notifier thread starts.

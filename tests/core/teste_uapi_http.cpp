@@ -530,4 +530,69 @@ TEST_F(ClienteHttp, AStopCutsOffACompressedAnswerAsItArrives) {
     EXPECT_FALSE(SemConexao);
 }
 
+// A gzip stream cut into pieces, one per text: each piece but the last is flushed, so that
+// what it holds can be inflated as soon as it arrives.
+std::vector<std::string> GzipEmPartes(const std::vector<std::string>& textos) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY),
+              Z_OK);
+    std::vector<std::string> partes;
+    for (size_t i = 0; i < textos.size(); ++i) {
+        const bool ultima = i + 1 == textos.size();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(textos[i].data()));
+        z.avail_in = static_cast<uInt>(textos[i].size());
+        std::string parte;
+        int resultado = Z_OK;
+        do {
+            char bloco[16384];
+            z.next_out = reinterpret_cast<Bytef*>(bloco);
+            z.avail_out = sizeof bloco;
+            resultado = deflate(&z, ultima ? Z_FINISH : Z_SYNC_FLUSH);
+            parte.append(bloco, sizeof bloco - z.avail_out);
+        } while (z.avail_out == 0);
+        EXPECT_EQ(resultado, ultima ? Z_STREAM_END : Z_OK);
+        partes.push_back(std::move(parte));
+    }
+    deflateEnd(&z);
+    return partes;
+}
+
+// The stop is heard where the body arrives, not only between the library's steps: one step
+// inflates whatever came, so a stop that comes while the rest of a compressed answer is being
+// inflated ends the transfer there, rather than once the rest has filled the memory up to the
+// size limit.
+TEST_F(ClienteHttp, AStopWhileACompressedAnswerIsInflatedCutsItOffThere) {
+    constexpr size_t kLimite = size_t{1} << 20;
+    DefinirLimiteRespostaHttp(kLimite);
+    const std::string inicio = R"([{"id":"1"})";
+    TRespostaSimulada compactada = Resposta(200, {}, "application/octet-stream");
+    compactada.Cabecalhos = {{"Content-Encoding", "gzip"}};
+    compactada.Partes = GzipEmPartes({inicio, std::string(2 * kLimite, ' ')});
+    ASSERT_EQ(compactada.Partes.size(), 2u);
+    ASSERT_LT(compactada.Partes[1].size(), kLimite / 16);  // small on the wire, large expanded
+    Api->Responder("GET", "/rest/v1/compactada", compactada);
+
+    // The stop is asked on the transfer's own thread, once the first small part was taken and
+    // the rest has begun to come out of the inflater: within the library's step that inflates
+    // the rest, where only the body's own check can hear it.
+    std::stop_source parada;
+    DefinirAoReceberCorpo([&parada, n = inicio.size()](size_t recebidos) {
+        if (recebidos > n) parada.request_stop();
+    });
+    TTrabalho<TResultado> trabalho;
+    trabalho.Iniciar([&parada] {
+        DefinirParadaDoFioAtual(parada.get_token());
+        return Api_("GET", "/rest/v1/compactada");
+    });
+    const bool terminou = trabalho.EsperarPor(10s);
+    DefinirAoReceberCorpo(nullptr);
+    DefinirLimiteRespostaHttp(0);
+    ASSERT_TRUE(terminou) << "the stop was not heard";
+    const TResultado r = trabalho.Pegar();
+    EXPECT_TRUE(parada.stop_requested());
+    EXPECT_FALSE(r.Respondeu);
+    EXPECT_EQ(r.Erro, "EAborted: Requisição cancelada.");
+    EXPECT_FALSE(SemConexao);
+}
+
 }  // namespace teste_uapi_http

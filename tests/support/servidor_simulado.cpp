@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -211,6 +212,21 @@ struct TServidorSimulado::TEstado {
                     }
                     return saida.write(" ", 1);
                 });
+            return;
+        }
+        if (!resposta.Partes.empty()) {
+            auto partes =
+                std::make_shared<const std::vector<std::string>>(std::move(resposta.Partes));
+            auto proxima = std::make_shared<size_t>(0);
+            auto escrever = [partes, proxima](size_t, httplib::DataSink& saida) {
+                if (*proxima == partes->size()) {
+                    saida.done();
+                    return true;
+                }
+                const std::string& parte = (*partes)[(*proxima)++];
+                return saida.write(parte.data(), parte.size());
+            };
+            res.set_chunked_content_provider(resposta.TipoConteudo, escrever);
             return;
         }
         res.set_content(resposta.Corpo, resposta.TipoConteudo);

@@ -19,6 +19,9 @@ struct TRespostaSimulada {
     TCabecalhos Cabecalhos;  // extra headers, e.g. {"Date", "Mon, 02 Jan 2023 10:00:00 GMT"}
     std::chrono::milliseconds Atraso{0};  // wait before answering
     bool Derrubar = false;                // close the connection without any answer (after Atraso)
+    // Not empty: the body instead of Corpo, sent as these chunks (Transfer-Encoding: chunked),
+    // each written whole, one after the other.
+    std::vector<std::string> Partes;
     // Above zero: the headers go out, then the body never ends - one blank every Gotejar, until
     // the client leaves or the stand-in stops (a server that trickles).
     std::chrono::milliseconds Gotejar{0};
