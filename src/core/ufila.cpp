@@ -333,7 +333,7 @@ struct TFeito {
 // the pass stops there as without an answer. An element the server failed on in this many
 // passes in a row no longer stops a pass: the pass goes on past it, and when another change
 // goes through in that pass the server works and this change is what it fails on. It is then
-// set aside (SepararFalhas) instead of holding the queue for ever. When nothing else goes
+// set aside (SepararElementos) instead of holding the queue for ever. When nothing else goes
 // through (an outage, or nothing else is queued) it stays for the next pass.
 constexpr int kPassadasFalhaServidor = 5;
 
@@ -342,27 +342,31 @@ std::string FalhaChave(const std::string& caminho, const TElementoFila& e) {
 }
 
 // The file beside the queue that keeps the changes set aside, in the queue's own element
-// format, so that nothing the server kept failing on is lost.
+// format, so that nothing the server refused or kept failing on is lost.
 std::string CaminhoSeparadas(const std::string& caminho) {
     return caminho + ".separadas";
 }
 
-struct TFalhaServidor {
+// An element to be set aside at the end of a pass: one the backend refused, or one the server
+// failed on in kPassadasFalhaServidor passes in a row.
+struct TSeparada {
     const TElementoFila* Elemento = nullptr;
     int Status = 0;
-    int Vezes = 0;
+    bool Recusada = false;
+    std::string Motivo;  // of a refusal: "(<status>)" or "(<status>): <the backend's message>"
+    int Vezes = 0;       // of a failure: the passes in a row
 };
 
 // Appends the elements to the set-aside file (caller holds the lock). False, writing nothing,
 // when the file cannot be read or written: the elements then stay in the queue.
-bool SepararFalhas(const std::string& caminho, const std::vector<TFalhaServidor>& falhas) {
+bool SepararElementos(const std::string& caminho, const std::vector<TSeparada>& separadas) {
     const std::string destino = CaminhoSeparadas(caminho);
     const TArquivoFila atual = LerArquivoFila(destino);
     if (atual.Estado != TEstadoArquivoFila::Lido) return false;
     std::string texto = "[";
     for (const TElementoFila& e : atual.Itens)
         texto += (texto.size() > 1 ? "," : "") + e.Json;
-    for (const TFalhaServidor& f : falhas)
+    for (const TSeparada& f : separadas)
         texto += (texto.size() > 1 ? "," : "") + f.Elemento->Json;
     texto += ']';
     return GravarArquivoAtomico(destino, texto);
@@ -380,6 +384,58 @@ std::string LinhaDaResposta(const std::string& resposta) {
 bool RecusaDoBackend(const std::string& resposta) {
     TDocumentoJson doc;
     return doc.Analisar(resposta) && doc.EhObjeto();
+}
+
+// What the backend answers an accepted write with: nothing (return=minimal), or its JSON (an
+// object or a list). Anything else under a 2xx (a login portal, a wrong address's site) came
+// from something that is not the backend: the change did not reach it.
+bool AceiteDoBackend(const std::string& resposta) {
+    if (SoBrancos(resposta)) return true;
+    TDocumentoJson doc;
+    return doc.Analisar(resposta) && (doc.EhObjeto() || doc.EhLista());
+}
+
+// A refusal as the texts show it: "(<status>)", and the backend's own message after it when it
+// gave one - one line, at most 160 bytes -, never its raw JSON.
+std::string MotivoDaRecusa(int status, const std::string& resposta) {
+    std::string motivo = "(" + std::to_string(status) + ")";
+    TDocumentoJson doc;
+    if (doc.Analisar(resposta) && doc.EhObjeto()) {
+        const std::string mensagem = LinhaDaResposta(LerTextoJson(doc.Raiz(), "message"));
+        if (!SoBrancos(mensagem)) motivo += ": " + mensagem;
+    }
+    return motivo;
+}
+
+// A text ended as a sentence: a full stop unless it has one.
+std::string FecharFrase(const std::string& texto) {
+    if (!texto.empty() && (texto.back() == '.' || texto.back() == '!' || texto.back() == '?'))
+        return texto;
+    return texto + ".";
+}
+
+// A status that judged nothing, as the last error names it: with what it means where that is
+// plain and the answer has no body to show (the HTTP client keeps none of a status it does not
+// take).
+std::string StatusComSentido(int status) {
+    std::string sentido;
+    switch (status) {
+        case 408:
+            sentido = "o servidor cansou de esperar";
+            break;
+        case 410:
+            sentido = "o endereço não existe mais";
+            break;
+        case 413:
+            sentido = "alteração grande demais para o servidor";
+            break;
+        case 429:
+            sentido = "muitas requisições seguidas";
+            break;
+        default:
+            break;
+    }
+    return std::to_string(status) + (sentido.empty() ? "" : ": " + sentido);
 }
 
 // The hooks of a table, copied out so that none runs under the lock.
@@ -415,7 +471,9 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
 
     std::vector<TFeito> feitos;
     // Elements the server failed on in kPassadasFalhaServidor passes or more, passed over.
-    std::vector<TFalhaServidor> falhas;
+    std::vector<TSeparada> falhas;
+    // Elements the backend refused.
+    std::vector<TSeparada> recusadas;
     bool parar = false;
     // The tables with an accepted element in this pass, in the order first seen.
     std::vector<std::string> aceitas;
@@ -442,18 +500,23 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         const int status = r.Status;
         const std::string& resposta = r.Corpo;
         const int falhou = respondeu ? status : r.StatusInesperado;
-        const bool aceito = ConferirResposta(r, {200, 201, 204}) ||
-                            (e.Metodo == "POST" && ConferirResposta(r, {409}) &&
-                             resposta.find("pkey") != std::string::npos);
+        // Sent only when the backend itself said so: a 2xx whose body is not its own (a login
+        // portal, a wrong address's site) did not reach it.
+        const bool aceito =
+            (ConferirResposta(r, {200, 201, 204}) && AceiteDoBackend(resposta)) ||
+            (e.Metodo == "POST" && ConferirResposta(r, {409}) && RecusaDoBackend(resposta) &&
+             resposta.find("pkey") != std::string::npos);
         // Only the backend refuses, with its own JSON error. Any other answer (a proxy's page,
-        // a wrong address's 404) judged nothing: the change stays, as after a server failure.
+        // a wrong address's 404, a status the client does not take) judged nothing: the change
+        // stays, as after a server failure.
         const bool falhaServidor = falhou >= 500 && falhou <= 599;
-        const bool semJulgamento =
-            respondeu && !aceito && !falhaServidor && status != 401 && !RecusaDoBackend(resposta);
+        const bool semJulgamento = !aceito && !falhaServidor &&
+                                   ((respondeu && status != 401 && !RecusaDoBackend(resposta)) ||
+                                    (!respondeu && falhou != 0));
         if (falhaServidor || semJulgamento) {
             std::string texto =
-                (semJulgamento ? "resposta inesperada do servidor (" : "o servidor falhou (") +
-                std::to_string(falhou) + ")";
+                semJulgamento ? "resposta inesperada do servidor (" + StatusComSentido(falhou) + ")"
+                              : "o servidor falhou (" + std::to_string(falhou) + ")";
             if (!resposta.empty()) texto += ": " + LinhaDaResposta(resposta);
             definirErro(texto);
             int vezes = 0;
@@ -465,7 +528,7 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
                 parar = true;
                 break;
             }
-            falhas.push_back({&e, falhou, vezes});
+            falhas.push_back({&e, falhou, false, {}, vezes});
             continue;
         }
         {
@@ -473,7 +536,17 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
             estado.FalhasServidor.erase(FalhaChave(caminho, e));
         }
         if (!respondeu) {
-            definirErro("sem conexão com o servidor");
+            // An answer over the size limit came from a server that is there: it says so.
+            // Anything else is no answer at all.
+            const std::string grande = kErroRespostaGrande;
+            std::string texto = "sem conexão com o servidor";
+            if (r.Erro.rfind(grande, 0) == 0) {
+                texto = r.Erro.substr(grande.size());
+                if (!texto.empty() && texto.back() == '.') texto.pop_back();
+                if (!texto.empty() && texto[0] >= 'A' && texto[0] <= 'Z')
+                    texto[0] = static_cast<char>(texto[0] - 'A' + 'a');
+            }
+            definirErro(texto);
             parar = true;
             break;
         }
@@ -491,45 +564,57 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
                 aceitas.push_back(e.Tabela);
             if (const TAposEnvio ganchos = GanchosDe(estado, e.Tabela); ganchos.AoAceitar)
                 ganchos.AoAceitar({e.Id, e.Metodo, status});
+            feitos.push_back({e.Tabela, e.Id, e.Corpo});
         } else {
-            const std::string st = std::to_string(status);
-            {
-                std::lock_guard<std::mutex> trava(estado.Trava);
-                if (e.Metodo == "POST") estado.CriacoesRecusadas += e.Tabela + "|" + e.Id + ";";
-                estado.ErroEnvio = "o servidor recusou (" + st + "): " + LinhaDaResposta(resposta);
-            }
-            avisos += "Uma alteração (" + e.Tabela + ") foi recusada pelo servidor (" + st +
-                      ") e não foi enviada. " + Primeiros(resposta, 160) + " ";
+            // Refused by the backend: never sent again, yet kept beside the queue (at the end
+            // of the pass), so the shop can see what it was.
+            const std::string motivo = MotivoDaRecusa(status, resposta);
+            definirErro("o servidor recusou " + motivo);
+            recusadas.push_back({&e, status, true, motivo, 0});
         }
-        feitos.push_back({e.Tabela, e.Id, e.Corpo});
     }
 
     for (const std::string& tabela : aceitas)
         if (const TAposEnvio ganchos = GanchosDe(estado, tabela); ganchos.AoTerminarPassada)
             ganchos.AoTerminarPassada();
 
-    if (!falhas.empty()) {
+    // What leaves the queue for the file beside it: every refusal, and - only when another
+    // change went through, so the server works and these are what it fails on - the changes
+    // it kept failing on. They are on disk before they leave the queue; when the disk does not
+    // take them, they stay queued.
+    std::vector<TSeparada> separar = recusadas;
+    if (enviados > 0) separar.insert(separar.end(), falhas.begin(), falhas.end());
+    if (!separar.empty() || !falhas.empty()) {
         std::lock_guard<std::mutex> trava(estado.Trava);
-        // Only when another change went through: the server works, and these are what it fails
-        // on. Kept on disk before they leave the queue; a refused creation's record goes from
-        // the local list as after a refusal, since the server never had it.
-        if (enviados > 0 && SepararFalhas(caminho, falhas)) {
-            for (const TFalhaServidor& f : falhas) {
-                const TElementoFila& e = *f.Elemento;
-                estado.FalhasServidor.erase(FalhaChave(caminho, e));
-                if (e.Metodo == "POST") estado.CriacoesRecusadas += e.Tabela + "|" + e.Id + ";";
+        const bool separou = !separar.empty() && SepararElementos(caminho, separar);
+        const std::string destino = CaminhoSeparadas(caminho);
+        for (const TSeparada& f : separar) {
+            const TElementoFila& e = *f.Elemento;
+            if (f.Recusada) {
+                avisos += FecharFrase("Uma alteração (" + e.Tabela +
+                                      ") foi recusada pelo servidor " + f.Motivo) +
+                          (separou ? " Ela foi guardada à parte em " + destino +
+                                         " e não será mais enviada. "
+                                   : " Ela não pôde ser guardada à parte em " + destino +
+                                         " e continua na fila. ");
+            } else if (separou) {
                 avisos += "Uma alteração (" + e.Tabela + ") falhou no servidor (" +
                           std::to_string(f.Status) + ") em " + std::to_string(f.Vezes) +
-                          " tentativas seguidas e foi guardada à parte em " +
-                          CaminhoSeparadas(caminho) + "; ela não será mais enviada. ";
-                feitos.push_back({e.Tabela, e.Id, e.Corpo});
+                          " tentativas seguidas e foi guardada à parte em " + destino +
+                          "; ela não será mais enviada. ";
             }
-        } else {
+            if (!separou) continue;
+            // A refused creation's record goes from the local list, since the server never
+            // had it.
+            estado.FalhasServidor.erase(FalhaChave(caminho, e));
+            if (e.Metodo == "POST") estado.CriacoesRecusadas += e.Tabela + "|" + e.Id + ";";
+            feitos.push_back({e.Tabela, e.Id, e.Corpo});
+        }
+        if (!falhas.empty() && (enviados == 0 || !separou)) {
             parar = true;  // they stay for the next pass
-            const TFalhaServidor& f = falhas.front();
-            std::string texto = "o servidor falhou (" + std::to_string(f.Status) + ") em " +
-                                std::to_string(f.Vezes) + " tentativas seguidas";
-            estado.ErroEnvio = texto;
+            const TSeparada& f = falhas.front();
+            estado.ErroEnvio = "o servidor falhou (" + std::to_string(f.Status) + ") em " +
+                               std::to_string(f.Vezes) + " tentativas seguidas";
         }
     }
 

@@ -13,8 +13,11 @@ namespace ov {
 // first into "fila-<empresa>.json" in the data folder: one JSON array, one element per record
 // ({"tabela","id","metodo","corpo"}, corpo being the body's members without braces), in the
 // order of sending. The sender (one worker job per pass, TTrabalho) replays it against the
-// REST interface, drops what the server accepted or refused, reports refusals, and leaves in
-// the file what could not be sent. Without a company there is no queue: every operation does nothing.
+// REST interface and drops what the backend accepted (a 2xx with no body or its own JSON; a
+// 2xx with anything else - a login portal, a wrong address's site - never reached it). What
+// the backend refused (its own JSON error) is moved into "fila-<empresa>.json.separadas"
+// beside the queue, in the same element format, and reported; everything else stays in the
+// file. Without a company there is no queue: every operation does nothing.
 //
 // The file, the refusal texts and the changes the disk did not take are guarded by one lock,
 // never held during a request. The file is read within kLimiteArquivoFila, as a regular file
@@ -80,16 +83,17 @@ void IniciarEnvioFila();
 bool FilaEnviando();
 // The queue's last error. A queue the disk did not take (not written or not read) comes first:
 // its message stays until a good write, whatever a pass meets meanwhile, since those changes
-// live only in memory. Otherwise the sender's last problem ("sem conexão com o servidor", a
-// refusal, an expired login), emptied by an accepted element.
+// live only in memory. Otherwise the sender's last problem ("sem conexão com o servidor", what a
+// server that answered said, a refusal in the backend's words, an expired login), emptied by
+// an accepted element.
 std::string ObterUltimoErroFila();
 // Forgets the sender's last problem (not a disk's message, which only a good write takes
 // away): the state a process starts with, for tests that must not see an earlier one's pass.
 void EsquecerErroEnvioFila();
-// The refusal notices collected by sender passes, and the notice of a damaged queue file
-// moved aside; emptied by taking them.
+// The refusal notices collected by sender passes (each says where the change was kept), and
+// the notice of a damaged queue file moved aside; emptied by taking them.
 std::string PegarAvisosFila();
-// One "tabela|id;" per refused creation, emptied by taking them.
+// One "tabela|id;" per refused creation that left the queue, emptied by taking them.
 std::string PegarCriacoesRecusadas();
 // A creation the server refused is its table owner's business too: the owner registers what
 // becomes of the id (an empty function removes it). Safe from any thread.

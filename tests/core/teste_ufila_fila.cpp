@@ -214,7 +214,7 @@ TEST_F(Fila, UnreadableContentCountsAsEmptyAndIsKeptAsideBeforeTheNextWrite) {
 
 // ----- a sender pass
 
-TEST_F(Fila, AnswersDecideWhatIsDroppedAndWhatIsReported) {
+TEST_F(Fila, AnswersDecideWhatIsSentAndWhatIsSetAside) {
     struct TCaso {
         const char* Nome;
         std::string Metodo;
@@ -222,42 +222,61 @@ TEST_F(Fila, AnswersDecideWhatIsDroppedAndWhatIsReported) {
         std::string Resposta;
         bool Aceito;
         bool CriacaoRecusada;
+        std::string Mensagem;  // of a refusal: the backend's own words, as the texts show them
     };
     const std::vector<TCaso> casos = {
-        {"patch 204", "PATCH", 204, "", true, false},
-        {"patch 200", "PATCH", 200, "[]", true, false},
-        {"post 201", "POST", 201, "", true, false},
+        {"patch 204", "PATCH", 204, "", true, false, ""},
+        {"patch 200", "PATCH", 200, "[]", true, false, ""},
+        {"patch 200 with a blank line", "PATCH", 200, "\r\n", true, false, ""},
+        {"post 201", "POST", 201, "", true, false, ""},
+        {"post 201 with the row", "POST", 201, R"([{"id":"p1"}])", true, false, ""},
         {"post 409 with pkey exists already", "POST", 409,
          R"({"code":"23505","message":"duplicate key value violates unique constraint \"produtos_pkey\""})",
-         true, false},
+         true, false, ""},
         {"post 409 without pkey", "POST", 409,
-         R"({"code":"23505","message":"idx_produtos_empresa_codigo"})", false, true},
-        {"post 400", "POST", 400, R"({"message":"bad"})", false, true},
-        {"patch 400", "PATCH", 400, R"({"message":"coluna x não existe"})", false, false},
+         R"({"code":"23505","message":"idx_produtos_empresa_codigo"})", false, true,
+         "idx_produtos_empresa_codigo"},
+        {"post 400", "POST", 400, R"({"message":"bad"})", false, true, "bad"},
+        {"patch 400", "PATCH", 400, R"({"message":"coluna x não existe"})", false, false,
+         "coluna x não existe"},
+        {"patch 403 without a message", "PATCH", 403, R"({"code":"42501"})", false, false, ""},
+        {"patch 404", "PATCH", 404, R"({"code":"PGRST205","message":"Tabela não encontrada"})",
+         false, false, "Tabela não encontrada"},
         {"patch 409 with pkey is still a refusal", "PATCH", 409, R"({"message":"produtos_pkey"})",
-         false, false},
+         false, false, "produtos_pkey"},
+        {"patch 422", "PATCH", 422, R"({"message":"valor inválido","details":"preco < 0"})", false,
+         false, "valor inválido"},
     };
+    const std::string separadas = CaminhoFila() + ".separadas";
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
         fs::remove(CaminhoFila());
+        fs::remove(separadas);
         Api->EsquecerRequisicoes();
         Api->ResponderPadrao(Resposta(caso.Status, caso.Resposta));
-        Enfileirar({"produtos", "p1", caso.Metodo, R"("nome":"Arroz")"});
+        const TItem item{"produtos", "p1", caso.Metodo, R"("nome":"Arroz")"};
+        Enfileirar(item);
 
         int enviados = -1;
         std::string avisos;
         EXPECT_TRUE(Enviar(enviados, avisos));
-        EXPECT_EQ(ContarItensFila(), 0);  // accepted or refused, it leaves the queue
+        EXPECT_EQ(ContarItensFila(), 0);  // sent, or kept aside
         EXPECT_EQ(enviados, caso.Aceito ? 1 : 0);
         EXPECT_EQ(PegarCriacoesRecusadas(), caso.CriacaoRecusada ? "produtos|p1;" : "");
         if (caso.Aceito) {
             EXPECT_EQ(avisos, "");
             EXPECT_EQ(ObterUltimoErroFila(), "");
+            EXPECT_FALSE(fs::exists(separadas));
         } else {
-            const std::string st = std::to_string(caso.Status);
-            EXPECT_EQ(avisos, "Uma alteração (produtos) foi recusada pelo servidor (" + st +
-                                  ") e não foi enviada. " + caso.Resposta + " ");
-            EXPECT_EQ(ObterUltimoErroFila(), "o servidor recusou (" + st + "): " + caso.Resposta);
+            // Refused: nothing is lost, the change waits beside the queue, and the texts say
+            // why in the backend's words and where it went.
+            EXPECT_EQ(ItensDoArquivo(separadas), std::vector<TItem>{item});
+            const std::string motivo = "(" + std::to_string(caso.Status) + ")" +
+                                       (caso.Mensagem.empty() ? "" : ": " + caso.Mensagem);
+            EXPECT_EQ(avisos, "Uma alteração (produtos) foi recusada pelo servidor " + motivo +
+                                  ". Ela foi guardada à parte em " + separadas +
+                                  " e não será mais enviada. ");
+            EXPECT_EQ(ObterUltimoErroFila(), "o servidor recusou " + motivo);
         }
 
         const auto reqs = Api->Requisicoes();
@@ -269,32 +288,81 @@ TEST_F(Fila, AnswersDecideWhatIsDroppedAndWhatIsReported) {
         EXPECT_EQ(reqs[0].Corpo, R"({"nome":"Arroz"})");
         EXPECT_EQ(reqs[0].Cabecalho("Prefer"), "return=minimal");
     }
+
+    // Refusals pile up beside the queue, the older ones first.
+    fs::remove(separadas);
+    Api->ResponderPadrao(Resposta(400, R"({"message":"bad"})"));
+    const TItem a{"produtos", "a", "PATCH", "\"x\":1"};
+    const TItem b{"clientes", "b", "PATCH", "\"x\":2"};
+    Enfileirar(a);
+    int enviados = -1;
+    std::string avisos;
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    Enfileirar(b);
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(ItensDoArquivo(separadas), (std::vector<TItem>{a, b}));
+    EXPECT_EQ(ContarItensFila(), 0);
 }
 
-TEST_F(Fila, RefusalTextsCutTheReplyAndFlattenItsLines) {
-    // The backend's JSON, its lines broken between members.
-    std::string longa = "{\"linha\":\"um\",\r\n\"dois\":\n\"";
-    while (longa.size() < 300)
-        longa += "ção ";
-    longa += "\"}";
-    Api->ResponderPadrao(Resposta(422, longa));
+TEST_F(Fila, ARefusedChangeTheDiskCannotSetAsideStaysQueued) {
+    // Something that is no file stands where the refused changes are kept.
+    ASSERT_TRUE(fs::create_directory(CaminhoFila() + ".separadas"));
+    Api->ResponderPadrao(Resposta(400, R"({"message":"bad"})"));
+    const TItem criacao{"produtos", "n", "POST", "\"id\":\"n\""};
+    Enfileirar(criacao);
+    int enviados = -1;
+    std::string avisos;
+    Enviar(enviados, avisos);
+    EXPECT_EQ(Itens(), std::vector<TItem>{criacao});
+    // Still in the queue, so its record stays in the local list too.
+    EXPECT_EQ(PegarCriacoesRecusadas(), "");
+    EXPECT_NE(avisos.find("foi recusada pelo servidor (400): bad."), std::string::npos) << avisos;
+    EXPECT_NE(avisos.find("não pôde ser guardada à parte"), std::string::npos) << avisos;
+    EXPECT_NE(avisos.find("continua na fila"), std::string::npos) << avisos;
+}
+
+TEST_F(Fila, RefusalTextsShowTheBackendsMessageCutAndOnOneLine) {
+    // The backend's JSON, its message long and broken in lines.
+    std::string mensagem = "linha um\r\nlinha dois ";
+    while (mensagem.size() < 300)
+        mensagem += "ção ";
+    mensagem += "fim.";
+    Api->ResponderPadrao(
+        Resposta(422, TObjetoJson().Texto("code", "22P02").Texto("message", mensagem).Json()));
     Enfileirar({"clientes", "c1", "PATCH", R"("nome":"Ana")"});
     int enviados = 0;
     std::string avisos;
     EXPECT_TRUE(Enviar(enviados, avisos));
 
     const std::string erro = ObterUltimoErroFila();
-    const std::string prefixo = "o servidor recusou (422): {\"linha\":\"um\",  \"dois\": \"ção ";
-    ASSERT_EQ(erro.rfind(prefixo, 0), 0u) << erro;
-    EXPECT_LE(erro.size() - std::string("o servidor recusou (422): ").size(), 160u);
-    EXPECT_GE(erro.size() - std::string("o servidor recusou (422): ").size(), 158u);
+    const std::string antes = "o servidor recusou (422): ";
+    ASSERT_EQ(erro.rfind(antes + "linha um  linha dois ção ", 0), 0u) << erro;
+    EXPECT_LE(erro.size() - antes.size(), 160u);
+    EXPECT_GE(erro.size() - antes.size(), 158u);
     // Never half a character.
     EXPECT_TRUE(QString::fromStdString(erro).toStdString() == erro);
-    EXPECT_EQ(avisos.rfind("Uma alteração (clientes) foi recusada pelo servidor (422) e não foi "
-                           "enviada. {\"linha\":\"um\",\r\n\"dois\":\n\"",
+    EXPECT_EQ(avisos.rfind("Uma alteração (clientes) foi recusada pelo servidor (422): linha um  "
+                           "linha dois ção ",
                            0),
-              0u);
+              0u)
+        << avisos;
+    EXPECT_NE(avisos.find("Ela foi guardada à parte em "), std::string::npos) << avisos;
+    for (const std::string& texto : {erro, avisos}) {
+        EXPECT_EQ(texto.find_first_of("{}\"\r\n"), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("22P02"), std::string::npos) << texto;
+    }
     EXPECT_EQ(PegarCriacoesRecusadas(), "");
+
+    // A message that ends its sentence gets no second full stop.
+    Api->ResponderPadrao(Resposta(400, R"({"message":"Preço inválido."})"));
+    Enfileirar({"clientes", "c2", "PATCH", R"("nome":"Bia")"});
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(avisos.rfind("Uma alteração (clientes) foi recusada pelo servidor (400): Preço "
+                           "inválido. Ela foi guardada",
+                           0),
+              0u)
+        << avisos;
+    EXPECT_EQ(ObterUltimoErroFila(), "o servidor recusou (400): Preço inválido.");
 }
 
 TEST_F(Fila, APassStopsAtTheFirstRequestWithoutAnAnswer) {
@@ -307,7 +375,7 @@ TEST_F(Fila, APassStopsAtTheFirstRequestWithoutAnAnswer) {
     const std::vector<TCaso> casos = {
         {"no answer at the first", {SemResposta()}, 0, 0},
         {"refused, then no answer", {Resposta(400, "{}"), SemResposta()}, 1, 0},
-        {"a status the client does not take", {Resposta(204), Resposta(418, "bule")}, 1, 1},
+        {"sent, then no answer", {Resposta(204), SemResposta()}, 1, 1},
     };
     int caso_n = 0;
     for (const TCaso& caso : casos) {
@@ -413,16 +481,21 @@ TEST_F(Fila, AnExpiredLoginStopsThePassAndKeepsTheChange) {
     }
 }
 
-// A server error, or a refusal that is not the backend's own JSON (a proxy's or a wrong
-// address's page): nothing was judged, so nothing is dropped.
-TEST_F(Fila, AServerErrorOrAForeignRefusalKeepsTheChangeAndStopsThePass) {
+// A server error, or an answer that is not the backend's own (a proxy's page, a login portal,
+// a wrong address's site, a status the client does not take, an answer too large to take):
+// nothing was judged, so nothing leaves the queue, and the message says what came.
+TEST_F(Fila, AServerErrorOrAForeignAnswerKeepsTheChangeAndStopsThePass) {
     struct TCaso {
         int Status;
         std::string Resposta;
         std::string Erro;
         std::string Tipo = "application/json";
+        size_t Limite = 0;  // of the answer's size; 0: the client's own
     };
     const std::string html = "<html><body><h1>404 Not Found</h1></body></html>";
+    const std::string portal =
+        "<!DOCTYPE html><html><head><title>Wi-Fi da loja</title></head><body>Entrar</body></html>";
+    constexpr size_t kMega = size_t{1} << 20;
     const std::vector<TCaso> casos = {
         {500, "erro\r\ninterno", "o servidor falhou (500): erro  interno"},
         {502, "Bad Gateway", "o servidor falhou (502)"},
@@ -432,13 +505,24 @@ TEST_F(Fila, AServerErrorOrAForeignRefusalKeepsTheChangeAndStopsThePass) {
         {400, "Bad Request", "resposta inesperada do servidor (400): Bad Request", "text/plain"},
         {403, "", "resposta inesperada do servidor (403)"},
         {422, "[1,2]", "resposta inesperada do servidor (422): [1,2]"},
+        // A success that is not the backend's: the change did not reach it.
+        {200, portal, "resposta inesperada do servidor (200): " + portal, "text/html"},
+        {201, "Created", "resposta inesperada do servidor (201): Created", "text/plain"},
+        // The server answered: what it said, not "no connection".
+        {410, "", "resposta inesperada do servidor (410: o endereço não existe mais)"},
+        {429, "", "resposta inesperada do servidor (429: muitas requisições seguidas)"},
+        {418, "bule", "resposta inesperada do servidor (418)"},
+        {201, std::string(kMega + 1, ' '), "a resposta do servidor passou de 1 MB e foi descartada",
+         "application/json", kMega},
     };
-    for (const TCaso& caso : casos) {
-        SCOPED_TRACE(caso.Status);
+    for (size_t n = 0; n < casos.size(); ++n) {
+        const TCaso& caso = casos[n];
+        SCOPED_TRACE(caso.Erro);
         fs::remove(CaminhoFila());
         Api->EsquecerRequisicoes();
         SemConexao = false;
-        const std::string id = "n" + std::to_string(caso.Status);
+        DefinirLimiteRespostaHttp(caso.Limite);
+        const std::string id = "n" + std::to_string(n);
         const TItem criacao{"produtos", id, "POST", "\"id\":\"" + id + "\""};
         const TItem edicao{"produtos", "b", "PATCH", "\"x\":1"};
         Api->Responder("POST", "/rest/v1/produtos",
@@ -455,9 +539,11 @@ TEST_F(Fila, AServerErrorOrAForeignRefusalKeepsTheChangeAndStopsThePass) {
         // Not a refusal: the creation stays queued, and the record stays in the local list.
         EXPECT_EQ(PegarCriacoesRecusadas(), "");
         EXPECT_EQ(Itens(), (std::vector<TItem>{criacao, edicao}));
+        EXPECT_FALSE(fs::exists(CaminhoFila() + ".separadas"));
         EXPECT_EQ(ObterUltimoErroFila(), caso.Erro);
         EXPECT_EQ(Api->ContarRequisicoes(), 1u);  // the pass stopped there
     }
+    DefinirLimiteRespostaHttp(0);
 }
 
 TEST_F(Fila, AChangeTheServerAlwaysFailsOnIsSetAsideOnceOthersGoThrough) {
@@ -619,8 +705,9 @@ TEST_F(Fila, TheSenderRunsOnePassAtATimeAndLeavesItsNotices) {
     EXPECT_EQ(Api->ContarRequisicoes(), 1u);
     EXPECT_EQ(ContarItensFila(), 0);
     EXPECT_EQ(PegarAvisosFila(),
-              "Uma alteração (produtos) foi recusada pelo servidor (400) e não foi enviada. "
-              R"({"message":"nao"} )");
+              "Uma alteração (produtos) foi recusada pelo servidor (400): nao. "
+              "Ela foi guardada à parte em " +
+                  CaminhoFila() + ".separadas e não será mais enviada. ");
     EXPECT_EQ(PegarAvisosFila(), "");
     EXPECT_EQ(PegarCriacoesRecusadas(), "produtos|a;");
     EXPECT_EQ(PegarCriacoesRecusadas(), "");
