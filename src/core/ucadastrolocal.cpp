@@ -35,6 +35,12 @@ void DefinirSinalEsperaCarga(TSinalEsperaCarga sinal) {
 
 namespace ov::cadastro {
 
+std::string RecusaDaCarga(const std::string& resposta, int status) {
+    if (status == 401)
+        return "Sua entrada venceu. Clique em Sair e entre de novo para carregar o cadastro.";
+    return TraduzirErroServidor(resposta, status);
+}
+
 std::shared_ptr<void> MostrarEsperaCarga() {
     const TSinalEsperaCarga& sinal = ::ov::ucadastrolocal::SinalEsperaCarga();
     return sinal ? sinal() : nullptr;

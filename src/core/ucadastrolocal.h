@@ -208,6 +208,11 @@ inline std::string AvisoLinhasIgnoradas(const char* tabela, size_t quantas) {
            (quantas == 1 ? "ela ficou" : "elas ficaram") + " de fora da lista.";
 }
 
+// The message of a refused page of a full load. A 401 that the renewal did not get past means
+// the session is over (a revoked or expired token), not a missing permission: nothing was
+// being changed. Any other refusal as TraduzirErroServidor words it.
+std::string RecusaDaCarga(const std::string& resposta, int status);
+
 // Asks the system to back the memory of a large buffer not yet touched with large pages
 // where it can (every small page it touches is advised, so that a buffer that starts on a
 // large-page boundary gets its first large page too); nothing changes for what it holds.
@@ -398,7 +403,9 @@ public:
             }
             const TRespostaHttp r =
                 ChamarApiComRenovacao("GET", TTracos::CaminhoPagina(empresaCodificada, offset));
-            if (!ConferirResposta(r, {200}, erro)) {
+            if (!ConferirResposta(r, {200}, erro, {}, [&r](int status) {
+                    return cadastro::RecusaDaCarga(r.Corpo, status);
+                })) {
                 carga.Respondeu = r.Respondeu;
                 return carga;
             }

@@ -193,6 +193,11 @@ TEST_F(LojaProdutos, AFailedLoadKeepsTheListItHad) {
         {"refused",
          {{403, R"({"message":"permission denied"})"}},
          "Sem permissão para alterar o cadastro (403). Entre com a conta do dono ou do gerente."},
+        // The token was revoked and no renewal helps: a load changes nothing, so no word of
+        // permissions - the session is over.
+        {"session ended",
+         {{401, R"({"message":"JWT expired"})"}},
+         "Sua entrada venceu. Clique em Sair e entre de novo para carregar o cadastro."},
         {"not an array", {{200, R"({"a":1})"}}, "Resposta inesperada do servidor."},
         {"not JSON", {{200, "<html>"}}, "Resposta inesperada do servidor."},
         {"second page broken",
