@@ -304,11 +304,8 @@ bool SalvarCliente(TCli& cliente, bool novo, std::string& erro) {
         return false;
     }
     const std::string documento = SoDocumento(cliente.cpf_cnpj);
-    if (!documento.empty() && documento.size() != 14 &&
-        (documento.size() != 11 || DocumentoTemLetra(documento))) {
-        erro = "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14.";
-        return false;
-    }
+    erro = ConferirTamanhoDocumento(documento);
+    if (!erro.empty()) return false;
     // The check digits are checked here, where every caller passes: a new or changed document
     // must close them; the one the customer already had saves as before (registered before
     // the check, it is the backend's to keep).

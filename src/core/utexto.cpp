@@ -458,6 +458,12 @@ std::string ConferirDocumentoNovo(std::string_view documento, std::string_view a
     return {};
 }
 
+std::string ConferirTamanhoDocumento(std::string_view documento) {
+    const std::string d = SoDocumento(documento);
+    if (d.empty() || d.size() == 14 || (d.size() == 11 && !DocumentoTemLetra(d))) return {};
+    return "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14.";
+}
+
 bool CnpjValido(std::string_view texto) {
     const std::string d = SoDocumento(texto);
     if (d.size() != 14 || TodosIguais(d)) return false;

@@ -114,5 +114,9 @@ bool CnpjValido(std::string_view texto);
 // não existe: os dois últimos números não fecham com o resto." (or "Esse CNPJ ..."). Other
 // lengths are left to the save's own checks.
 std::string ConferirDocumentoNovo(std::string_view documento, std::string_view anterior);
+// The length check of a CPF or CNPJ on save (only the characters of SoDocumento count): empty
+// when the document is empty, a CPF of 11 digits or a CNPJ of 14 characters; anything else is
+// refused with "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14.".
+std::string ConferirTamanhoDocumento(std::string_view documento);
 
 }  // namespace ov

@@ -28,6 +28,12 @@ std::string Cortar(std::string s, int largura) {
 }
 
 // "1.234" from 1234: a dot before every group of three digits from the right.
+// The text preceded by blanks up to the width; a wider text as it is.
+std::string ADireita(const std::string& s, int largura) {
+    const int folga = largura - static_cast<int>(s.size());
+    return std::string(static_cast<size_t>(std::max(0, folga)), ' ') + s;
+}
+
 std::string Milhares(int64_t n) {
     std::string d = std::to_string(n);
     std::string s;
@@ -342,6 +348,42 @@ std::string LinhasTotalCupom(std::string_view valor, int colunas) {
     return j;
 }
 
+std::vector<std::string> LinhasItemCupom(std::string_view quantidade,
+                                         std::string_view valorUnitario, std::string_view total,
+                                         int colunas) {
+    const std::string q = DobrarTextoCupom(quantidade);
+    const std::string u = DobrarTextoCupom(valorUnitario);
+    const std::string t = DobrarTextoCupom(total);
+    std::vector<std::string> linhas;
+    std::string esquerda = "  " + q + " x " + u;
+    if (static_cast<int>(esquerda.size()) > colunas) {
+        linhas.push_back("  " + q + " x");
+        esquerda = "  " + u;
+    }
+    // JustificarCupom would cut the unit price's last digits to make room for the total.
+    if (static_cast<int>(esquerda.size() + 1 + t.size()) <= colunas) {
+        linhas.push_back(JustificarCupom(esquerda, t, colunas));
+    } else {
+        linhas.push_back(esquerda);
+        linhas.push_back(ucupomfiscal::ADireita(t, colunas));
+    }
+    return linhas;
+}
+
+std::vector<std::string> LinhasPagamentoCupom(std::string_view forma, int colunas) {
+    static constexpr std::string_view kRotulo = "Forma de pagamento";
+    static constexpr int kPrimeiraPalavra = 5;  // "Forma"
+    const std::string f = DobrarTextoCupom(forma);
+    if (colunas - static_cast<int>(f.size()) - 1 >= kPrimeiraPalavra)
+        return {JustificarCupom(kRotulo, f, colunas)};
+    // Beside the form the caption would be lost, and a form wider than the roll would run
+    // past it.
+    std::vector<std::string> linhas{std::string(kRotulo)};
+    for (const std::string& l : QuebrarLinhasCupom(f, colunas))
+        linhas.push_back(ucupomfiscal::ADireita(l, colunas));
+    return linhas;
+}
+
 std::string MontarCupomNfce(const TDanfe& d, int colunas) {
     const int c = colunas > 0 ? colunas : ColunasCupom();
     const int h = c / 2;
@@ -389,15 +431,17 @@ std::string MontarCupomNfce(const TDanfe& d, int colunas) {
         linha(ucupomfiscal::Cortar(DobrarTextoCupom(numero + item.nome), c));
         const double totalLinha =
             static_cast<double>(ArredondarCentavos(item.quantidade * item.valorUnitario)) / 100;
-        linha(JustificarCupom("  " + FormatarQtdItemCupom(item.quantidade) + " x " +
-                                  FormatarReaisCupom(item.valorUnitario),
-                              FormatarReaisCupom(totalLinha), c));
+        for (const std::string& l : LinhasItemCupom(FormatarQtdItemCupom(item.quantidade),
+                                                    FormatarReaisCupom(item.valorUnitario),
+                                                    FormatarReaisCupom(totalLinha), c))
+            linha(l);
         soma += item.quantidade;
     }
     tracejado();
     linha(JustificarCupom("Qtd. total de itens", FormatarQuantidadeCupom(soma), c));
     j += LinhasTotalCupom(FormatarValorCupom(d.total), c);
-    linha(JustificarCupom("Forma de pagamento", d.formaPagamento, c));
+    for (const std::string& l : LinhasPagamentoCupom(d.formaPagamento, c))
+        linha(l);
     if (!d.infCpl.empty())
         for (const std::string& l : QuebrarLinhasCupom(d.infCpl, c))
             linha(l);

@@ -61,6 +61,20 @@ int ColunasCupom();
 // beside the caption in normal width (double height).
 std::string LinhasTotalCupom(std::string_view valor, int colunas);
 
+// The quantity line of an item, for colunas columns: "  " + quantity + " x " + unit price and
+// the line total at the right, on one line when they fit; else the line total on a line of its
+// own, right-aligned; and when even the quantity and the unit price do not fit together, the
+// price on a line of its own under "  " + quantity + " x". No figure is cut or split.
+std::vector<std::string> LinhasItemCupom(std::string_view quantidade,
+                                         std::string_view valorUnitario, std::string_view total,
+                                         int colunas);
+
+// The payment line, for colunas columns: "Forma de pagamento" and the payment form at the right
+// when the form fits beside at least the caption's first word (the caption cut as needed);
+// else the caption alone and the form under it, wrapped by words within the width
+// (QuebrarLinhasCupom), each line right-aligned.
+std::vector<std::string> LinhasPagamentoCupom(std::string_view forma, int colunas);
+
 // The QR image block (GS v 0) for colunas columns; empty when the text cannot be encoded.
 std::string RasterQrCupom(std::string_view texto, int colunas);
 

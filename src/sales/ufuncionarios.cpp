@@ -230,8 +230,10 @@ bool CriarFuncionario(const TFunc& funcionario, std::string& aviso, std::string&
         erro = "Escolha a função do funcionário.";
         return false;
     }
-    // The CPF is sent once, with the creation: its check digits are checked here, whoever
-    // calls.
+    // The CPF is sent once, with the creation: its length and check digits are checked here,
+    // whoever calls, as a customer's are.
+    erro = ConferirTamanhoDocumento(funcionario.cpf_cnpj);
+    if (!erro.empty()) return false;
     erro = ConferirDocumentoNovo(funcionario.cpf_cnpj, {});
     if (!erro.empty()) return false;
     if (!ConferirLimites({{"Comissão", funcionario.comissao_pct},

@@ -326,7 +326,8 @@ bool TPaginaFuncionarios::LerFormulario(TFunc& funcionario) {
         funcionario.funcao = ParaUtf8(ComboFuncao->ObterTexto());
         funcionario.cpf_cnpj = SoDocumento(ParaUtf8(CampoCpf->text()));
         funcionario.email = LerCampoAparado(CampoEmail);
-        const std::string erroDocumento = ConferirDocumentoNovo(funcionario.cpf_cnpj, {});
+        std::string erroDocumento = ConferirTamanhoDocumento(funcionario.cpf_cnpj);
+        if (erroDocumento.empty()) erroDocumento = ConferirDocumentoNovo(funcionario.cpf_cnpj, {});
         if (!erroDocumento.empty()) {
             MostrarMensagem(ParaQString(erroDocumento), true);
             CampoCpf->setFocus();

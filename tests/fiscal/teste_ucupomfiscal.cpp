@@ -278,6 +278,153 @@ TEST(TextoCupom, TheTotalKeepsCaptionAndAmountWhole) {
     }
 }
 
+// What the printer puts on paper: the text lines of a job, each with the columns it takes (a
+// character in double width takes two); commands and the QR image take none.
+struct TLinhaImpressa {
+    std::string texto;
+    int colunas = 0;
+};
+
+std::vector<TLinhaImpressa> LinhasImpressas(const std::string& job) {
+    auto byte = [&job](size_t i) { return static_cast<unsigned char>(job.at(i)); };
+    std::vector<TLinhaImpressa> linhas(1);
+    int largura = 1;
+    for (size_t i = 0; i < job.size();) {
+        if (byte(i) == 0x1B) {  // ESC @; ESC M, ESC a, ESC E with their argument
+            i += byte(i + 1) == 0x40 ? 2 : 3;
+        } else if (byte(i) == 0x1D && byte(i + 1) == 0x76) {  // GS v 0: the image
+            i += 8 + (byte(i + 4) | byte(i + 5) << 8) *
+                         static_cast<size_t>(byte(i + 6) | byte(i + 7) << 8);
+        } else if (byte(i) == 0x1D) {  // GS ! (size), GS V (cut)
+            if (byte(i + 1) == '!') largura = ((byte(i + 2) >> 4) & 7) + 1;
+            i += 3;
+        } else if (byte(i) == '\n') {
+            linhas.emplace_back();
+            ++i;
+        } else {
+            linhas.back().texto += job[i++];
+            linhas.back().colunas += largura;
+        }
+    }
+    return linhas;
+}
+
+// Amounts from a cent to R$ 99.999.999,99 and weighed quantities on both rolls: every printed
+// line within the roll and every figure whole on one line. An item line whose figures do not
+// fit together gives the line total a line of its own (and, past that, the unit price too).
+TEST_F(Cupom, EveryFigureWholeWithinTheRoll) {
+    struct TCaso {
+        double quantidade, valorUnitario;
+        std::string qtd, unitario, total;     // as printed
+        std::vector<std::string> em32, em48;  // the item's lines, when checked
+    };
+    const std::string d21(21, ' '), d20(20, ' '), d19(19, ' '), d36(36, ' ');
+    const TCaso casos[] = {
+        {1, 0.01, "1", "R$ 0,01", "R$ 0,01", {"  1 x R$ 0,01            R$ 0,01"}, {}},
+        {0.001, 10, "0,001", "R$ 10,00", "R$ 0,01", {}, {}},
+        {2, 1234.5, "2", "R$ 1.234,50", "R$ 2.469,00", {"  2 x R$ 1.234,50    R$ 2.469,00"}, {}},
+        {1.234,
+         1234.56,
+         "1,234",
+         "R$ 1.234,56",
+         "R$ 1.523,45",
+         {"  1,234 x R$ 1.234,56", d21 + "R$ 1.523,45"},
+         {"  1,234 x R$ 1.234,56                R$ 1.523,45"}},
+        {12.345,
+         999.99,
+         "12,345",
+         "R$ 999,99",
+         "R$ 12.344,88",
+         {"  12,345 x R$ 999,99", d20 + "R$ 12.344,88"},
+         {}},
+        {1,
+         100000,
+         "1",
+         "R$ 100.000,00",
+         "R$ 100.000,00",
+         {"  1 x R$ 100.000,00", d19 + "R$ 100.000,00"},
+         {}},
+        {1, 99999999.99, "1", "R$ 99.999.999,99", "R$ 99.999.999,99", {}, {}},
+        {1.5, 66666666.66, "1,5", "R$ 66.666.666,66", "R$ 99.999.999,99", {}, {}},
+        {0.5, 199999999.98, "0,5", "R$ 199.999.999,98", "R$ 99.999.999,99", {}, {}},
+        {99.999, 999999.99, "99,999", "R$ 999.999,99", "R$ 99.998.999,00", {}, {}},
+        {12345.6789012345, 8100, "12345,6789012345", "R$ 8.100,00", "R$ 99.999.999,10", {}, {}},
+        {0.000123456789012345,
+         99999999.99,
+         "0,000123456789012345",
+         "R$ 99.999.999,99",
+         "R$ 12.345,68",
+         {"  0,000123456789012345 x", "  R$ 99.999.999,99  R$ 12.345,68"},
+         {"  0,000123456789012345 x R$ 99.999.999,99", d36 + "R$ 12.345,68"}},
+    };
+    for (const TCaso& c : casos)
+        for (int colunas : {32, 48}) {
+            SCOPED_TRACE(c.qtd + " x " + c.unitario + " em " + std::to_string(colunas));
+            TDanfe d = Danfe();
+            d.itens = {{"Queijo minas", c.quantidade, c.valorUnitario}};
+            d.total = c.quantidade * c.valorUnitario;
+            d.formaPagamento = "Cartão de crédito parcelado em 12 vezes sem juros";
+            const std::vector<TLinhaImpressa> linhas = LinhasImpressas(MontarCupomNfce(d, colunas));
+            for (const TLinhaImpressa& l : linhas)
+                EXPECT_LE(l.colunas, colunas) << l.texto;
+            auto impressa = [&linhas](const std::string& figura) {
+                for (const TLinhaImpressa& l : linhas)
+                    if (l.texto.find(figura) != std::string::npos) return true;
+                return false;
+            };
+            for (const std::string& figura : std::vector<std::string>{
+                     "  " + c.qtd + " x", c.unitario, c.total, "TOTAL R$", c.total.substr(3)})
+                EXPECT_TRUE(impressa(figura)) << figura;
+
+            const std::vector<std::string>& esperadas = colunas == 32 ? c.em32 : c.em48;
+            if (esperadas.empty()) continue;
+            std::vector<std::string> item;
+            size_t i = 0;
+            while (i < linhas.size() && linhas[i].texto != "01 Queijo minas")
+                ++i;
+            for (++i; i < linhas.size() && linhas[i].texto[0] != '-'; ++i)
+                item.push_back(linhas[i].texto);
+            EXPECT_EQ(item, esperadas);
+        }
+}
+
+// The payment form beside its caption while at least the caption's first word fits beside it;
+// else the caption alone and the form wrapped under it within the width, right-aligned.
+TEST(TextoCupom, PaymentFormWithinTheRoll) {
+    struct TCaso {
+        std::string forma;
+        int colunas;
+        std::vector<std::string> linhas;
+    };
+    const std::string longa = "Cartão de crédito parcelado em 12 vezes sem juros";
+    const std::string palavra = "Transferencia-bancaria-agendada-pelo-aplicativo-do-banco";
+    const TCaso casos[] = {
+        {"Cartão de crédito", 32, {"Forma de pagam Cartao de credito"}},
+        {"Cartão de crédito", 48, {"Forma de pagamento             Cartao de credito"}},
+        {"", 32, {"Forma de pagamento              "}},
+        {"Crédito à vista + dinheiro", 32, {"Forma Credito a vista + dinheiro"}},
+        {"Cartão de débito + dinheiro",
+         32,
+         {"Forma de pagamento", "     Cartao de debito + dinheiro"}},
+        {"Cartão de débito + dinheiro", 48, {"Forma de pagamento   Cartao de debito + dinheiro"}},
+        {longa,
+         32,
+         {"Forma de pagamento", "  Cartao de credito parcelado em",
+          "              12 vezes sem juros"}},
+        {longa,
+         48,
+         {"Forma de pagamento", "     Cartao de credito parcelado em 12 vezes sem",
+          std::string(43, ' ') + "juros"}},
+        {palavra,
+         32,
+         {"Forma de pagamento", "Transferencia-bancaria-agendada-",
+          "        pelo-aplicativo-do-banco"}},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(LinhasPagamentoCupom(c.forma, c.colunas), c.linhas)
+            << c.forma << " em " << c.colunas;
+}
+
 TEST(TextoCupom, QuebrarLinhas) {
     struct TCaso {
         std::string texto;

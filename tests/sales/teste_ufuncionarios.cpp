@@ -261,6 +261,46 @@ TEST_F(LojaFuncionarios, AmountsBeyondTheLimitAreRefusedBeforeAnythingIsSentOrQu
     EXPECT_EQ(Site->ContarRequisicoes(), 0u);
 }
 
+// A CPF (or CNPJ) of another length is refused as a customer's is, before anything is sent,
+// whatever its check digits say; the lengths a customer may have are sent.
+TEST_F(LojaFuncionarios, ACreationRefusesADocumentOfAnotherLength) {
+    Site->Responder("POST", "/api/pdv/funcionario", 200, R"({"ok":true})");
+    const std::string incompleto = "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14.";
+    const struct {
+        const char* Documento;
+        const char* Enviado;  // nullptr: refused
+    } casos[] = {
+        {"272544480266", nullptr},  // a valid CPF and one digit more
+        {"2725444802", nullptr},
+        {"412855971437609", nullptr},
+        {"529.982.247-2A", nullptr},
+        {"7", nullptr},
+        {"ABC", nullptr},
+        {"529.982.247-25", "52998224725"},
+        {"11.222.333/0001-81", "11222333000181"},
+        {"", ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Documento);
+        Site->EsquecerRequisicoes();
+        TFunc f = Funcionario("Bea");
+        f.cpf_cnpj = caso.Documento;
+        std::string aviso, erro;
+        EXPECT_EQ(CriarFuncionario(f, aviso, erro), caso.Enviado != nullptr);
+        const auto req = Site->Requisicoes();
+        if (!caso.Enviado) {
+            EXPECT_EQ(erro, incompleto);
+            EXPECT_TRUE(req.empty());
+            continue;
+        }
+        EXPECT_EQ(erro, "");
+        ASSERT_EQ(req.size(), 1u);
+        EXPECT_NE(req[0].Corpo.find(std::string(R"("cpf":")") + caso.Enviado + '"'),
+                  std::string::npos)
+            << req[0].Corpo;
+    }
+}
+
 TEST_F(LojaFuncionarios, WithTheListInMemoryEditsAreQueued) {
     Carregar(TListaJson().Objeto(
         TObjetoJson().Texto("id", "f1").Texto("nome", "Bea").Texto("user_id", "u1")));

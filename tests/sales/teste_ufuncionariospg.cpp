@@ -302,6 +302,11 @@ TEST_F(PaginaFuncionarios, ADocumentWhoseCheckDigitsFailIsNotSent) {
         {"12345678900", "Esse CPF não existe: os dois últimos números não fecham com o resto."},
         {"11111111111", "Esse CPF não existe: os dois últimos números não fecham com o resto."},
         {"11222333000100", "Esse CNPJ não existe: os dois últimos números não fecham com o resto."},
+        // Another length, whatever the check digits: refused as a customer's is.
+        {"272544480266", "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14."},
+        {"2725444802", "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14."},
+        {"5299822472512", "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14."},
+        {"529.982.247-2A", "CPF/CNPJ incompleto: o CPF tem 11 números e o CNPJ 14."},
         {"12345678909", ""},
     };
     for (const auto& c : casos) {
