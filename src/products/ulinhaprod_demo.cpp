@@ -69,6 +69,19 @@ TEventosProd HistoricoDemo(const std::string& id) {
             primeiro = std::min(primeiro, c.entrada);
             eventos.push_back(std::move(e));
         }
+        for (const TMovEstoqueExemplo& m : loja.movimentos_estoque) {
+            if (m.produto_id != id || m.quantidade == 0) continue;
+            const bool entrada = m.quantidade > 0;
+            TEventoProd e;
+            e.chave = m.id;
+            e.tipo = entrada ? "entrada_manual" : "saida_manual";
+            e.titulo = entrada ? "Entrada manual" : "Saída manual";
+            e.detalhe = entrada ? "Lançada no estoque, sem nota" : "Tirada do estoque";
+            e.quando = m.quando;
+            e.quantidade = std::abs(m.quantidade);
+            primeiro = std::min(primeiro, m.quando);
+            eventos.push_back(std::move(e));
+        }
         if (!loja.Produto(id)) return;
         // Registered the day before its first movement.
         TEventoProd cadastro;
