@@ -8,7 +8,9 @@
 // the first load against a second one in the same child; it does so for that compact file and
 // for the same products as the store itself writes them ("produtos-bench-salvo.json", every
 // member present). A warm load is also timed in turns with a simdjson parse of the same file
-// (both files), as a ratio, with the page faults of each load beside it.
+// (both files), as a ratio, with the page faults of each load beside it. A second copy
+// ("produtos-bench-ean.json") holds the same products with every code a 13-digit EAN starting
+// "789", for the first digits of a code typed where every code starts alike.
 #include "core/uprod.h"
 #include "gerador_dados.h"
 #include "medidas.h"
@@ -33,6 +35,8 @@ constexpr size_t kProdutos = 100000;
 // The companies of the two copies: the generated compact file, and the store's own writing.
 constexpr const char* kEmpresaCompacta = "bench";
 constexpr const char* kEmpresaSalva = "bench-salvo";
+// The shop whose every code is an EAN starting "789".
+constexpr const char* kEmpresaEan = "bench-ean";
 
 void PrepararCopia() {
     static const bool pronto = [] {
@@ -50,6 +54,41 @@ void PrepararCopia() {
         return true;
     }();
     (void)pronto;
+}
+
+void PrepararCopiaEan() {
+    static const bool pronto = [] {
+        ov::DefinirEmpresaId(kEmpresaEan);
+        if (!ov::GravarArquivoAtomico(
+                ov::CaminhoProdutosLocal(),
+                ov::bench::ProdutosParaJson(ov::bench::GerarProdutosComEan(kProdutos))))
+            std::abort();
+        ov::DefinirEmpresaId(kEmpresaCompacta);
+        return true;
+    }();
+    (void)pronto;
+}
+
+// The texts of a buffer of search texts (each ended by a line break) that palavra lands in,
+// one memmem per text: the plain scan a search is held against.
+size_t ContarTextosCom(std::string_view junto, std::string_view palavra) {
+    const char* p = junto.data();
+    const char* fim = p + junto.size();
+    size_t achados = 0;
+    while (const void* achado =
+               memmem(p, static_cast<size_t>(fim - p), palavra.data(), palavra.size())) {
+        ++achados;
+        const char* linha = static_cast<const char*>(
+            std::memchr(achado, '\n', static_cast<size_t>(fim - static_cast<const char*>(achado))));
+        p = linha ? linha + 1 : fim;
+    }
+    return achados;
+}
+
+// The first word of a query, normalised.
+std::string PrimeiraPalavra(const std::string& consulta) {
+    const std::string normalizada = ov::NormalizarBusca(consulta);
+    return normalizada.substr(0, normalizada.find(' '));
 }
 
 void BM_CarregarProdutosLocal(benchmark::State& estado) {
@@ -274,17 +313,7 @@ void BM_MemmemNaLoja(benchmark::State& estado) {
     const auto consultas = ov::bench::GerarConsultas(64);
     size_t vez = 0, achados = 0;
     for (auto _ : estado) {
-        const std::string normalizada = ov::NormalizarBusca(consultas[vez++ % consultas.size()]);
-        const std::string palavra = normalizada.substr(0, normalizada.find(' '));
-        const char* p = junto.data();
-        const char* fim = p + junto.size();
-        while (const void* achado =
-                   memmem(p, static_cast<size_t>(fim - p), palavra.data(), palavra.size())) {
-            ++achados;
-            const char* linha = static_cast<const char*>(std::memchr(
-                achado, '\n', static_cast<size_t>(fim - static_cast<const char*>(achado))));
-            p = linha ? linha + 1 : fim;
-        }
+        achados += ContarTextosCom(junto, PrimeiraPalavra(consultas[vez++ % consultas.size()]));
         benchmark::DoNotOptimize(achados);
     }
     estado.counters["achados/busca"] =
@@ -319,6 +348,55 @@ void BM_BuscarNaLojaSemAcharDePrimeira(benchmark::State& estado) {
     BuscarNaLoja<true>(estado);
 }
 
+// A code typed in part where every code starts alike: the store holds the products of the
+// EAN copy, and range 0 digits of one of its codes are searched ("7", "78", "789", then digits
+// that differ from code to code). Each search is taken in turns with the plain scan of the
+// same texts as BM_MemmemNaLoja makes it (the first word of a cashier's query, one memmem per
+// text it lands in); the time shown is the search's. "xVarredura": the search over the scan
+// (the median of the turns; the aim is 2 or less, "xVarreduraMin" the least); "buscaMs" and
+// "varreduraMs": the medians of each.
+void BM_CodigoEmParteTodosComecandoIgual(benchmark::State& estado) {
+    using TRelogio = std::chrono::steady_clock;
+    PrepararCopiaEan();
+    ov::DefinirEmpresaId(kEmpresaEan);
+    ov::CadastroProdutos().Limpar();
+    if (!ov::CarregarProdutosLocal()) std::abort();
+    auto& loja = ov::CadastroProdutos();
+    const size_t digitos = static_cast<size_t>(estado.range(0));
+    const auto consultas = ov::bench::GerarConsultas(64);
+    std::vector<std::string> codigos;
+    for (size_t i = 0; i < 64; ++i)
+        codigos.push_back(
+            std::string(loja.Registros()[i * 1543 % kProdutos].codigo).substr(0, digitos));
+    std::vector<double> razoes, busca, varredura;
+    size_t vez = 0, achados = 0;
+    for (auto _ : estado) {
+        const std::string& codigo = codigos[vez % codigos.size()];
+        const std::string palavra = PrimeiraPalavra(consultas[vez % consultas.size()]);
+        ++vez;
+        const auto t0 = TRelogio::now();
+        achados += loja.BuscarIndices(codigo).size();
+        const auto t1 = TRelogio::now();
+        benchmark::DoNotOptimize(ContarTextosCom(loja.Indice().Buffer(), palavra));
+        const auto t2 = TRelogio::now();
+        const double b = std::chrono::duration<double>(t1 - t0).count();
+        const double v = std::chrono::duration<double>(t2 - t1).count();
+        estado.SetIterationTime(b);
+        busca.push_back(b);
+        varredura.push_back(v);
+        razoes.push_back(v > 0 ? b / v : 0);
+    }
+    estado.counters["buscaMs"] = Mediana(busca) * 1e3;
+    estado.counters["varreduraMs"] = Mediana(varredura) * 1e3;
+    estado.counters["xVarredura"] = Mediana(razoes);
+    estado.counters["xVarreduraMin"] =
+        razoes.empty() ? 0 : *std::min_element(razoes.begin(), razoes.end());
+    estado.counters["achados/busca"] =
+        static_cast<double>(achados) / static_cast<double>(estado.iterations());
+    ov::CadastroProdutos().Limpar();
+    ov::DefinirEmpresaId(kEmpresaCompacta);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CarregarProdutosLocal)->Unit(benchmark::kMillisecond);
@@ -342,6 +420,10 @@ BENCHMARK(BM_BuscarNaLoja)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuscarNaLojaSemAcharDePrimeira)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuscarNaLojaComErro)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemmemNaLoja)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodigoEmParteTodosComecandoIgual)
+    ->DenseRange(1, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--carga-fresca") == 0) return CargaFresca(argv[2]);

@@ -113,6 +113,14 @@ std::vector<TProdutoGerado> GerarProdutos(size_t quantidade, uint32_t semente) {
     return produtos;
 }
 
+std::vector<TProdutoGerado> GerarProdutosComEan(size_t quantidade, uint32_t semente) {
+    std::vector<TProdutoGerado> produtos = GerarProdutos(quantidade, semente);
+    std::mt19937 gerador(semente + 1);
+    for (TProdutoGerado& p : produtos)
+        if (p.codigo.size() != 13) p.codigo = Ean13(gerador);
+    return produtos;
+}
+
 std::string ProdutosParaJson(const std::vector<TProdutoGerado>& produtos) {
     std::string s = "[";
     for (size_t i = 0; i < produtos.size(); ++i) {

@@ -23,6 +23,10 @@ struct TProdutoGerado {
 // N products, always the same for the same semente.
 std::vector<TProdutoGerado> GerarProdutos(size_t quantidade, uint32_t semente = 42);
 
+// The same N products in a shop whose goods all carry barcodes: every code a 13-digit EAN
+// starting "789" (the short own codes replaced by such EANs).
+std::vector<TProdutoGerado> GerarProdutosComEan(size_t quantidade, uint32_t semente = 42);
+
 // The products as a JSON array in the backend's column names and order.
 std::string ProdutosParaJson(const std::vector<TProdutoGerado>& produtos);
 

@@ -13,6 +13,10 @@
 #include <malloc.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ov {
 
 void TIndiceBusca::Limpar() {
@@ -94,7 +98,86 @@ size_t QuantasPartes(size_t quantidade) {
     return std::max<size_t>(1, std::min({nucleos, kMaximoPartes, quantidade / kMinimoPorParte}));
 }
 
+inline bool EhDigito(char c) {
+    return c >= '0' && c <= '9';
+}
+
+inline bool EhDePalavra(char c) {
+    return EhDigito(c) || (c >= 'a' && c <= 'z');
+}
+
+// Of the tamanho bytes (at most 64) at bytes, one bit each: those equal to primeiro, and the
+// word bytes (0-9, a-z).
+inline void MascarasNumeroUmAUm(const char* bytes, size_t tamanho, char primeiro, uint64_t& iguais,
+                                uint64_t& dePalavra) {
+    iguais = 0;
+    dePalavra = 0;
+    for (size_t k = 0; k < tamanho; ++k) {
+        iguais |= static_cast<uint64_t>(bytes[k] == primeiro) << k;
+        dePalavra |= static_cast<uint64_t>(EhDePalavra(bytes[k])) << k;
+    }
+}
+
+// The same for 64 bytes.
+#if defined(__SSE2__)
+inline void MascarasNumero64(const char* bytes, char primeiro, uint64_t& iguais,
+                             uint64_t& dePalavra) {
+    // Signed comparisons: a byte from 0x80 on is below every bound, a word byte of none.
+    const __m128i procurado = _mm_set1_epi8(primeiro);
+    const __m128i antesDo0 = _mm_set1_epi8('0' - 1), depoisDo9 = _mm_set1_epi8('9' + 1);
+    const __m128i antesDoA = _mm_set1_epi8('a' - 1), depoisDoZ = _mm_set1_epi8('z' + 1);
+    iguais = 0;
+    dePalavra = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+        const __m128i digito =
+            _mm_and_si128(_mm_cmpgt_epi8(v, antesDo0), _mm_cmpgt_epi8(depoisDo9, v));
+        const __m128i letra =
+            _mm_and_si128(_mm_cmpgt_epi8(v, antesDoA), _mm_cmpgt_epi8(depoisDoZ, v));
+        const auto bits = [](__m128i x) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x)));
+        };
+        iguais |= bits(_mm_cmpeq_epi8(v, procurado)) << (16 * k);
+        dePalavra |= bits(_mm_or_si128(digito, letra)) << (16 * k);
+    }
+}
+#else
+inline void MascarasNumero64(const char* bytes, char primeiro, uint64_t& iguais,
+                             uint64_t& dePalavra) {
+    MascarasNumeroUmAUm(bytes, 64, primeiro, iguais, dePalavra);
+}
+#endif
+
 }  // namespace
+
+size_t ProximoNumero(const TIndiceBusca& indice, std::string_view numero, size_t posicao,
+                     size_t limite) {
+    const char* b = indice.Buffer().data();
+    const size_t n = numero.size();
+    // Whether the byte before the stretch is a word byte: a place at its first byte then
+    // starts no word.
+    uint64_t antes = posicao > 0 && EhDePalavra(b[posicao - 1]) ? 1 : 0;
+    while (posicao < limite) {
+        const size_t tamanho = std::min<size_t>(64, limite - posicao);
+        uint64_t iguais = 0, dePalavra = 0;
+        if (tamanho == 64)
+            MascarasNumero64(b + posicao, numero[0], iguais, dePalavra);
+        else
+            MascarasNumeroUmAUm(b + posicao, tamanho, numero[0], iguais, dePalavra);
+        // The number's first digit where a word starts.
+        for (uint64_t inicios = iguais & ~((dePalavra << 1) | antes); inicios != 0;
+             inicios &= inicios - 1) {
+            const size_t p = posicao + static_cast<size_t>(__builtin_ctzll(inicios));
+            // limite is where a text starts, so the text holding p ends with its line break
+            // before it: a number that fits there leaves a byte after it.
+            if (p + n >= limite || EhDigito(b[p + n])) continue;
+            if (std::memcmp(b + p + 1, numero.data() + 1, n - 1) == 0) return p;
+        }
+        antes = dePalavra >> 63;
+        posicao += tamanho;
+    }
+    return limite;
+}
 
 void Montar(TIndiceBusca& indice, size_t quantidade,
             const std::function<void(size_t, std::string&)>& escrever) {

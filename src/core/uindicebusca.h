@@ -101,14 +101,11 @@ void Montar(TIndiceBusca& indice, size_t quantidade,
 std::vector<size_t> EmPartes(
     size_t quantidade, const std::function<void(size_t, size_t, std::vector<size_t>&)>& parte);
 
-// The records from primeiro to fim whose text holds necessario at a place that serve(position
-// in the buffer) lets through, and that casa(i) accepts, in order; every record in the range
-// when necessario is empty. A place turned down costs no look-up of its record, and the search
-// goes on from retomar(position), which is past it: where the next place that can serve may
-// stand.
-template <class P, class R, class F>
-void VarrerOnde(const TIndiceBusca& indice, std::string_view necessario, size_t primeiro,
-                size_t fim, P&& serve, R&& retomar, F&& casa, std::vector<size_t>& achados) {
+// The records from primeiro to fim whose text holds necessario and that casa(i) accepts, in
+// order; every record in the range when necessario is empty.
+template <class F>
+void Varrer(const TIndiceBusca& indice, std::string_view necessario, size_t primeiro, size_t fim,
+            F&& casa, std::vector<size_t>& achados) {
     if (necessario.empty()) {
         for (size_t i = primeiro; i < fim; ++i)
             if (casa(i)) achados.push_back(i);
@@ -120,50 +117,46 @@ void VarrerOnde(const TIndiceBusca& indice, std::string_view necessario, size_t 
     while (pos < limite) {
         const void* achou = memmem(base + pos, limite - pos, necessario.data(), necessario.size());
         if (!achou) break;
-        const size_t onde = static_cast<size_t>(static_cast<const char*>(achou) - base);
-        if (!serve(onde)) {
-            pos = retomar(onde);
-            continue;
-        }
-        const size_t i = indice.RegistroEm(onde);
+        const size_t i =
+            indice.RegistroEm(static_cast<size_t>(static_cast<const char*>(achou) - base));
         if (casa(i)) achados.push_back(i);
         pos = indice.Inicio(i + 1);
     }
 }
 
-// The same for every place necessario stands.
+// The first place of the buffer from posicao on, before limite, where the number numero (1 or
+// more digits) starts a word (the text's start, or a byte other than 0-9 and a-z before it)
+// and is not followed by another digit: the only places where a number word of the query can
+// match (TConsultaBusca::NecessarioEhNumero); limite when there is none. limite is the start
+// of a record's text (or the buffer's end). The bytes are walked once, many at a time, the
+// places where the number's first digit starts a word picked out of each stretch at once:
+// where most codes start with the number typed ("789"), a search for the number itself would
+// land in nearly every code and have to start again after each.
+size_t ProximoNumero(const TIndiceBusca& indice, std::string_view numero, size_t posicao,
+                     size_t limite);
+
+// The records from primeiro to fim whose text holds the number numero where ProximoNumero
+// finds it, and that casa(i) accepts, in order.
 template <class F>
-void Varrer(const TIndiceBusca& indice, std::string_view necessario, size_t primeiro, size_t fim,
-            F&& casa, std::vector<size_t>& achados) {
-    VarrerOnde(
-        indice, necessario, primeiro, fim, [](size_t) { return true; },
-        [](size_t onde) { return onde + 1; }, casa, achados);
+void VarrerNumero(const TIndiceBusca& indice, std::string_view numero, size_t primeiro, size_t fim,
+                  F&& casa, std::vector<size_t>& achados) {
+    size_t pos = indice.Inicio(primeiro);
+    const size_t limite = indice.Inicio(fim);
+    while ((pos = ProximoNumero(indice, numero, pos, limite)) < limite) {
+        const size_t i = indice.RegistroEm(pos);
+        if (casa(i)) achados.push_back(i);
+        pos = indice.Inicio(i + 1);
+    }
 }
 
-// Whether the number found at posicao of the buffer starts a word (the text's start, or a byte
-// other than 0-9 and a-z before it) and is not followed by a digit: the only places where a
-// number word of the query can match (TConsultaBusca::NecessarioEhNumero).
-inline bool NumeroComecaPalavra(const TIndiceBusca& indice, size_t posicao, size_t tamanho) {
-    const std::string& b = indice.Buffer();
-    auto dePalavra = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); };
-    if (posicao > 0 && dePalavra(b[posicao - 1])) return false;
-    // A text always ends with its line break, so the byte after a number is there.
-    const char depois = b[posicao + tamanho];
-    return depois < '0' || depois > '9';
-}
-
-// Where the look for a number word goes on once the place at posicao was turned down: past
-// the run of digits it stands in. Every place of the number inside that run has a digit
-// before it, so none of them starts a word; and the run ends at a byte that is no digit (a
-// text always ends with its line break), where no number stands either. Without this, a
-// number that begins most codes ("789") would be looked for again at nearly every byte of
-// every code.
-inline size_t DepoisDosDigitos(const TIndiceBusca& indice, size_t posicao) {
-    const std::string& b = indice.Buffer();
-    size_t i = posicao + 1;
-    while (i < b.size() && b[i] >= '0' && b[i] <= '9')
-        ++i;
-    return i;
+// Varrer, or VarrerNumero when numero says necessario is a number word of the query.
+template <class F>
+void VarrerNecessario(const TIndiceBusca& indice, std::string_view necessario, bool numero,
+                      size_t primeiro, size_t fim, F&& casa, std::vector<size_t>& achados) {
+    if (numero && !necessario.empty())
+        VarrerNumero(indice, necessario, primeiro, fim, casa, achados);
+    else
+        Varrer(indice, necessario, primeiro, fim, casa, achados);
 }
 
 }  // namespace indice_busca
@@ -181,13 +174,8 @@ std::vector<size_t> BuscarNoIndice(const TIndiceBusca& indice, std::string_view 
     std::vector<size_t> achados;
     const std::string_view necessario =
         consulta.empty() ? std::string_view() : preparada.Necessario();
-    const bool numero = preparada.NecessarioEhNumero();
-    indice_busca::VarrerOnde(
-        indice, necessario, 0, indice.size(),
-        [&](size_t onde) {
-            return !numero || indice_busca::NumeroComecaPalavra(indice, onde, necessario.size());
-        },
-        [&](size_t onde) { return indice_busca::DepoisDosDigitos(indice, onde); },
+    indice_busca::VarrerNecessario(
+        indice, necessario, preparada.NecessarioEhNumero(), 0, indice.size(),
         [&](size_t i) { return aceitar(i) && (consulta.empty() || preparada.Casa(indice[i])); },
         achados);
     // A query with no room for errors (a number, a code typed in part, short words) finds in
@@ -199,15 +187,9 @@ std::vector<size_t> BuscarNoIndice(const TIndiceBusca& indice, std::string_view 
     };
     const std::string_view necessarioAproximado = preparada.NecessarioAproximado();
     if (!necessarioAproximado.empty()) {
-        const bool numeroAproximado = preparada.NecessarioAproximadoEhNumero();
-        indice_busca::VarrerOnde(
-            indice, necessarioAproximado, 0, indice.size(),
-            [&](size_t onde) {
-                return !numeroAproximado ||
-                       indice_busca::NumeroComecaPalavra(indice, onde, necessarioAproximado.size());
-            },
-            [&](size_t onde) { return indice_busca::DepoisDosDigitos(indice, onde); }, aproximada,
-            achados);
+        indice_busca::VarrerNecessario(indice, necessarioAproximado,
+                                       preparada.NecessarioAproximadoEhNumero(), 0, indice.size(),
+                                       aproximada, achados);
         return achados;
     }
     achados = indice_busca::EmPartes(

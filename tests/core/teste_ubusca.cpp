@@ -1,8 +1,10 @@
 #include "core/ubusca.h"
+#include "core/uindicebusca.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -379,6 +381,151 @@ TEST(Busca, ForgivingMatchOfOneWordFollowsTheDistanceExactly) {
     }
     EXPECT_GT(dentro, 10000);
     EXPECT_LT(dentro, 35000);
+}
+
+// ----- the search over a store's index against the rules, record by record
+
+// The search as the rules write it: the records aceitar lets through whose text the plain
+// reference accepts, in order; when there is none and something was typed, those the
+// forgiving one accepts.
+std::vector<size_t> BuscaReferencia(const std::vector<std::string>& textos,
+                                    const std::string& consulta,
+                                    const std::function<bool(size_t)>& aceitar) {
+    std::vector<size_t> achados;
+    for (size_t i = 0; i < textos.size(); ++i)
+        if (aceitar(i) && ReferenciaSimples(consulta, textos[i])) achados.push_back(i);
+    if (achados.empty() && !consulta.empty())
+        for (size_t i = 0; i < textos.size(); ++i)
+            if (aceitar(i) && ReferenciaAproximada(consulta, textos[i])) achados.push_back(i);
+    return achados;
+}
+
+TIndiceBusca IndiceDe(const std::vector<std::string>& textos) {
+    TIndiceBusca indice;
+    for (const std::string& t : textos)
+        indice.Acrescentar(t);
+    return indice;
+}
+
+// A number of the query matches only a record word that starts with it and goes on with no
+// other digit, wherever that word stands: codes that start alike, numbers inside longer
+// numbers or glued to letters, one text longer than the stretches the buffer is read in.
+TEST(BuscaNoIndice, NumbersMatchOnlyWhereAWordStartsWithTheWholeNumber) {
+    const std::vector<std::string> textos = {
+        "biscoito 7891234567895",                                               // 0
+        "leite 1l 789",                                                         // 1
+        "x789 a789 789x",                                                       // 2
+        "cafe 1789 07890",                                                      // 3
+        "pao 789-1",                                                            // 4
+        "7",                                                                    // 5
+        "78 9",                                                                 // 6
+        "",                                                                     // 7
+        "detergente ype neutro 500ml caixa com 24 unidades 7896098900208 789",  // 8
+        "7896098900208 789x",                                                   // 9
+        "feijao 7-89",                                                          // 10
+        "agua 0789",                                                            // 11
+    };
+    const TIndiceBusca indice = IndiceDe(textos);
+    const std::vector<std::pair<std::string, std::vector<size_t>>> casos = {
+        {"7", {5, 10}},
+        {"78", {6}},
+        {"789", {1, 2, 4, 8, 9}},
+        {"0789", {11}},
+        {"1", {1, 4}},
+        {"89", {10}},
+        {"9", {6}},
+        {"789123", {}},
+        {"7891234567895", {0}},
+        {"07891234567895", {0}},  // the same code with a leading zero
+        {"leite 789", {1}},
+        {"789 FEIJÃO", {}},
+        {"fejiao 89", {10}},  // one typing error: the forgiving pass, still by the number
+        {"500", {8}},
+        {"24 789", {8}},
+    };
+    for (const auto& [consulta, esperado] : casos) {
+        SCOPED_TRACE(consulta);
+        EXPECT_EQ(BuscarNoIndice(indice, consulta, [](size_t) { return true; }), esperado);
+        EXPECT_EQ(BuscaReferencia(textos, consulta, [](size_t) { return true; }), esperado);
+    }
+}
+
+// Random catalogues rich in codes that start alike ("789", "0789", "7897..."), in short
+// numbers with and without units, in digits glued to letters and in accents, of texts short
+// and long (past the stretches the buffer is read in, so that every kind of place falls on
+// every side of their ends): the search over the index answers as the rules, record by record.
+TEST(BuscaNoIndice, RandomCataloguesAnswerAsTheRulesRecordByRecord) {
+    std::mt19937 gerador(2024);
+    auto sortear = [&gerador](size_t n) { return static_cast<size_t>(gerador() % n); };
+    auto digitos = [&](size_t n) {
+        std::string d;
+        for (size_t k = 0; k < n; ++k)
+            d += static_cast<char>('0' + sortear(10));
+        return d;
+    };
+    const std::vector<std::string> pedacos = {
+        "Pão",  "Feijão", "AÇÚCAR", "café", "leite",      "tipo 1",      "500g", "1kg",    "12un",
+        "x789", "789g",   "789-1",  "7-89", "0789",       "78",          "7",    "9",      "1789",
+        "789",  "7890",   "a1",     "2l",   "óleo 900ml", "caixa c/ 24", "n°7",  "789789", "(789)"};
+    int vaziasOuCheias[2] = {0, 0};
+    for (int catalogo = 0; catalogo < 30; ++catalogo) {
+        std::vector<std::string> textos;
+        const size_t quantos = 1 + sortear(80);
+        for (size_t i = 0; i < quantos; ++i) {
+            std::string nome;
+            const size_t palavras = sortear(catalogo % 3 == 0 ? 14 : 5);
+            for (size_t k = 0; k < palavras; ++k)
+                nome += (k ? " " : "") + pedacos[sortear(pedacos.size())];
+            std::string codigo;
+            switch (sortear(7)) {
+                case 0:
+                    break;  // no code
+                case 6:
+                    codigo = "000" + digitos(sortear(9));  // zeros before a short number
+                    break;
+                case 1:
+                    codigo = digitos(1 + sortear(5));  // a short own code
+                    break;
+                case 2:
+                    codigo = "0789" + digitos(sortear(10));
+                    break;
+                case 3:
+                    codigo = "789" + digitos(sortear(70));  // long runs too
+                    break;
+                default:
+                    codigo = "789" + digitos(10);  // an EAN-13
+            }
+            textos.push_back(JuntarTextoBusca({nome, codigo}));
+        }
+        const TIndiceBusca indice = IndiceDe(textos);
+        std::vector<std::string> consultas = {
+            "7",      "78",       "789",        "0",    "07",  "0789",       "9",      "89",
+            "1",      "5",        "50",         "500",  "24",  "7890",       "789789", "789 pão",
+            "cafe 7", "açúcar 1", "fejiao 789", "789g", "7-8", "leite 0789", "2"};
+        for (int k = 0; k < 12; ++k) {
+            // Codes of this catalogue typed in part, whole, or with zeros before them.
+            std::vector<std::string> palavras;
+            SepararPalavras(textos[sortear(textos.size())], palavras);
+            if (palavras.empty()) continue;
+            const std::string& w = palavras[sortear(palavras.size())];
+            consultas.push_back(k % 3 == 0 ? "00" + w : w.substr(0, 1 + sortear(w.size())));
+        }
+        const size_t descarte = 2 + sortear(3);
+        for (const std::string& consulta : consultas)
+            for (const bool filtrar : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "catalogue " << catalogo << ", query \""
+                                                << consulta << (filtrar ? "\", filtered" : "\""));
+                const std::function<bool(size_t)> aceitar = [&](size_t i) {
+                    return !filtrar || i % descarte != 0;
+                };
+                const std::vector<size_t> esperado = BuscaReferencia(textos, consulta, aceitar);
+                ++vaziasOuCheias[esperado.empty() ? 0 : 1];
+                ASSERT_EQ(BuscarNoIndice(indice, consulta, aceitar), esperado);
+            }
+    }
+    // Both kinds of answer are reached.
+    EXPECT_GT(vaziasOuCheias[0], 100);
+    EXPECT_GT(vaziasOuCheias[1], 100);
 }
 
 TEST(Busca, MatchersRunOnSeveralThreadsAtOnce) {
