@@ -7,6 +7,11 @@
 // a verdict and a bar chart. The figures come from the client; the page computes the period
 // bounds, the totals, the month grouping, the projection, the best and worst month and the
 // verdict - all in the pure functions below, tested without widgets.
+//
+// Beside a covering side panel the page shows only the list the panel came from (the shops' for
+// their sessions, the comparison for its months) across the part that shows; both come back when it
+// closes. The dates wrap there, or leave the header while even that would take the list's rows, the
+// subtitle still saying the period.
 
 #include "analytics/uconsolidado.h"
 #include "core/udatahora.h"

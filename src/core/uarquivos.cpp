@@ -310,12 +310,10 @@ bool GravarArquivoAtomico(const std::string& caminho, std::string_view bytes, st
     if (::close(fd) != 0) return falhar("gravar", errno, true);
     if (::rename(temporario.c_str(), caminho.c_str()) != 0)
         return falhar("substituir", errno, true);
-    // The rename itself must reach the disk, or a power cut can bring the old file back.
-    int pasta = ::open(uarquivos::Pasta(caminho).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (pasta >= 0) {
-        ::fsync(pasta);
-        ::close(pasta);
-    }
+    // The rename itself must reach the disk, or a power cut can bring the old file back: until
+    // it does, the write has not succeeded (the caller keeps what it wrote and tries again).
+    if (const int codigo = SincronizarPasta(uarquivos::Pasta(caminho)); codigo != 0)
+        return falhar("gravar", codigo, false);
     if (erro) erro->clear();
     return true;
 }

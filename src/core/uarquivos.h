@@ -111,7 +111,9 @@ std::string LerArquivoTexto(const std::string& caminho, size_t limite = kLimiteC
 // write is removed first when it is a regular file of this user, and anything else there makes
 // the write fail. A path that is not absolute (the data folder could not be used) is refused
 // with the data folder's reason. Returns false with a Portuguese message in erro when any step
-// fails; the temporary file is then removed and the old file is untouched.
+// fails; the temporary file is then removed and the old file is untouched, except when only
+// the folder's flush failed: the new content stands then but may not survive a power cut, so
+// the write still counts as failed and the caller keeps what it wrote.
 bool GravarArquivoAtomico(const std::string& caminho, std::string_view bytes,
                           std::string* erro = nullptr);
 

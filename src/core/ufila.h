@@ -1,5 +1,12 @@
 #pragma once
 
+// What the server says decides a change's fate: only the backend's own refusal, a 4xx whose body is
+// a JSON object, drops it (and is reported). A server error (any 5xx, answered or not) or a 4xx
+// whose body is no JSON object (a proxy's page, a wrong address's 404) is no refusal: the change
+// stays and the pass stops there, as without an answer. A change the server failed on in five
+// passes in a row no longer stops a pass: when another change goes through in that pass it is set
+// aside into "fila-<empresa>.json.separadas" (the queue's own format) and reported like a refusal.
+
 #include <functional>
 #include <string>
 #include <string_view>

@@ -5,6 +5,13 @@
 // by the shop) and "Imposto" (the month's Simples Nacional estimate). The document tabs offer
 // a period, a list with totals and a side panel with one document, from which its DANFE opens
 // in the browser or its XML is saved where the user chooses.
+//
+// Beside its note drawer the list keeps issuer, state and value; where the drawer covers the page
+// the tabs and dates wrap, and on a short window the dates leave the header while it covers the
+// page, the bar's period line standing for them. On a page too short for the tax tab's parts and
+// three months the tab closes up instead of losing a part (TVistaImposto::Dispor). The empty state
+// speaks in a label of its own. The list's thousands of rows repeat their names, CNPJs, days and
+// amounts: each distinct text is made once and shared by every row that shows it.
 
 #include "fiscal/uradar.h"
 #include "widgets/udesenho.h"

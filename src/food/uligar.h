@@ -5,6 +5,9 @@
 // product from the item, search another product, untie), the bulk tie of the exact matches and
 // a product search box. Every request is a site action on its own one-job slot, whose result
 // comes by the job's end event; the product search waits 450 ms after the last key.
+//
+// On a page too short for three rows the intro goes and the status line speaks in the exact-match
+// bar (TPainelLigar::DisporTopo).
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"

@@ -4,6 +4,9 @@
 // reservation (confirm, no-show, cancel, or seat the party at a table, which opens the table's
 // bill) or the new-reservation form. Every request is synchronous and online only; every
 // change reloads the day from the server.
+//
+// Beside its side panel the page keeps its list, or lets the panel cover its right part when that
+// would leave it under its least width; the day's label narrows to leave the header's "+" its room.
 
 #include "food/ureservas.h"
 #include "widgets/upagina.h"

@@ -5,6 +5,9 @@
 // percentage, or the item's fixed price), saves the settings and fixes or frees an item's
 // prices. A side sheet of the product page that the Food page opens; its requests run one at a
 // time on a job slot, each result coming by the job's end event.
+//
+// In a short drawer the table keeps three rows in view: its note takes only its lines and the
+// status line speaks in the count's row.
 
 #include "core/uvagatrabalho.h"
 #include "food/ufoodextra.h"

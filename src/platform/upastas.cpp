@@ -32,6 +32,7 @@ std::string HomeDoSistema() {
 }
 
 std::atomic<TBuscaPastaPessoal> gBuscaPastaPessoal{nullptr};
+std::atomic<TSincronizarDescritor> gSincronizarPasta{nullptr};
 
 std::string SemBarraFinal(std::string caminho) {
     while (caminho.size() > 1 && caminho.back() == '/')
@@ -99,6 +100,28 @@ std::string DescreverErroArquivo(int codigo) {
         default:
             return "erro " + std::to_string(codigo);
     }
+}
+
+int SincronizarPasta(const std::string& pasta) {
+    const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int codigo = errno;
+        return codigo == EACCES || codigo == EPERM ? 0 : codigo;
+    }
+    const TSincronizarDescritor sincronizar = upastas::gSincronizarPasta.load();
+    int codigo = 0;
+    while ((sincronizar ? sincronizar(fd) : ::fsync(fd)) != 0) {
+        if (errno == EINTR) continue;
+        // EINVAL: this file system does not sync folders; the rename stands as it can.
+        if (errno != EINVAL) codigo = errno;
+        break;
+    }
+    ::close(fd);
+    return codigo;
+}
+
+void DefinirSincronizacaoPasta(TSincronizarDescritor sincronizar) {
+    upastas::gSincronizarPasta.store(sincronizar);
 }
 
 bool CriarPastasFaltando(const std::string& caminho, std::string* erro) {

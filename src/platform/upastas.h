@@ -40,8 +40,20 @@ std::string ObterPastaTemporaria(std::string* erro = nullptr);
 // A short Portuguese description of an errno value, for messages about local files.
 std::string DescreverErroArquivo(int codigo);
 
+// Flushes a folder's entries to disk after a file was created, renamed or linked in it, so that
+// a power cut cannot bring the old entry back or take the new one away. 0 when done, and also
+// when this folder cannot be flushed at all (a file system that does not sync folders, a
+// folder this user may write but not open): nothing more can be done there. Otherwise the
+// errno value of the failure (a disk error, out of descriptors), for the caller's message.
+int SincronizarPasta(const std::string& pasta);
+
 // For tests: replaces the password-database look-up of PastaPessoal (nullptr restores it).
 using TBuscaPastaPessoal = std::string (*)();
 void DefinirBuscaPastaPessoal(TBuscaPastaPessoal busca);
+
+// For tests: replaces the fsync of the folder's descriptor in SincronizarPasta (nullptr
+// restores it); it answers as fsync does, 0 or -1 with errno set.
+using TSincronizarDescritor = int (*)(int fd);
+void DefinirSincronizacaoPasta(TSincronizarDescritor sincronizar);
 
 }  // namespace ov

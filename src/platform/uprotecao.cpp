@@ -90,13 +90,14 @@ bool GravarChaveNova(const std::string& caminho, bool substituir, TChave& chave)
         colocou = ::link(temporario.c_str(), caminho.c_str()) == 0;
     }
     ::unlink(temporario.c_str());
-    if (colocou) {
-        const std::string pasta = caminho.substr(0, caminho.rfind('/'));
-        const int dir = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+    if (!colocou) return LerChave(caminho, chave) == TEstadoArquivoChave::Boa;
+    // The new name must reach the disk before anything is sealed with the key, or a power cut
+    // could take the key away and leave the saved session sealed with it. When it cannot, the
+    // key goes again: the next use makes and flushes a new one, and nothing sealed with this
+    // one is kept meanwhile.
+    if (SincronizarPasta(caminho.substr(0, caminho.rfind('/'))) != 0) {
+        ::unlink(caminho.c_str());
+        return false;
     }
     // What is on disk now is the key: read back, so two processes replacing it together end
     // with the same one.

@@ -8,6 +8,13 @@
 // into the offline queue, with the scale file when it needs rebuilding), the label button and
 // the company's price-ending option. It owns the product it shows; the page holds it and
 // answers its notices and re-layouts.
+//
+// The form's rows follow what shows (CalcularLayoutFicha, products/ulayoutprodutos.h): the code
+// field takes the photo's place while no photo stands beside it (a new product, one off the
+// catalogue), the label rows close up under the catalogue switch without the sale step, and the
+// secondary buttons follow the last field row, a tall drawer's spare room staying under them. While
+// a stored product's switch, step and photo are still to load their room is kept (ExtrasPorVir), so
+// nothing moves when they come.
 
 #include "core/uprod.h"
 

@@ -7,6 +7,13 @@
 //
 // Every server call runs on the interface thread under the wait cursor, as the shop expects
 // of these short requests; the page keeps what it last loaded when a load fails.
+//
+// Beside its side panel the list keeps description, state and value and lets the other columns
+// leave. The receivables keep the bills' first rows and the debtors' below them on a short window:
+// the cards fold, then the hints go and the debtors' title closes up to the bills. Beside the
+// forecast the bills and debtors take what the forecast's columns have to spare, and a bill's
+// supplier shows whole before its description (which names the supplier too) down to the
+// description's 220 px.
 
 #include "core/ucaderneta.h"
 #include "purchasing/ufinanceiro.h"

@@ -6,6 +6,10 @@
 // from suggestions or takes a typed name, steps quantities on a paged product list and saves.
 // Numbers, totals and expiry come from the server; the page computes the cards, the validity
 // texts and the editor's running total.
+//
+// Beside its side panel the list keeps customer, state and total and lets the other columns leave.
+// The editor keeps three products in view in a short drawer: the note leaves its own row for the
+// one of the discount and the validity.
 
 #include "core/uclientes.h"
 #include "core/uprod.h"

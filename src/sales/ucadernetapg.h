@@ -16,6 +16,11 @@
 //
 // Every server call runs on the interface thread under the wait cursor, as the shop expects of
 // these short requests; the page keeps what it last loaded when a load fails.
+//
+// Beside the folded menu of a 1024-px window the page lays out beside its drawer: its tabs shrink
+// to their captions and wrap, its cards leave once their captions no longer fit, and the list keeps
+// the name, the count and the balance. A short drawer keeps three purchases in view in the person
+// view and gives the sale view's empty message line to its items (their Dispor).
 
 #include "core/ucaderneta.h"
 #include "widgets/upagina.h"

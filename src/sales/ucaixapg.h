@@ -4,6 +4,12 @@
 // yesterday, 7 or 30 days, or two typed dates) with three summary cards and a red panel about
 // operators whose average ticket is falling. A shift opens in a right-hand drawer with its
 // detail sheet and two buttons that produce its cash report as a PDF or on the printer.
+//
+// Beside its drawer the page keeps the list's session, operator and total and lets the other
+// columns leave. Where the drawer covers the page the dates wrap, or leave the header while even
+// that would take the list's rows, the subtitle still saying the period. An empty period speaks in
+// the status strip; the falling-ticket alerts show only while the list keeps its three rows
+// (TEsqueletoPeriodo::CabeAntesDaLista).
 
 #include "core/ucaixa.h"
 #include "sales/ucaixadet.h"

@@ -4,6 +4,12 @@
 // dates), narrowed to one channel, with three summary cards; a sale opens the side panel docked
 // at the window's right edge (detail, items, total, non-fiscal receipt, NFC-e and NF-e). The
 // page hosts the fiscal-notes sub-page, which covers it while shown.
+//
+// Beside its sale panel the page keeps the list's time, customer and total and lets the other
+// columns leave. Where the panel covers the page the dates wrap and the channel combo takes a row
+// of its own; when even that would take the list's rows the dates leave the header until the panel
+// closes, the subtitle still saying the period. An empty period says so in the list's empty line
+// when the notice beside the channel has no room for it whole.
 
 #include "sales/uvendas.h"
 #include "widgets/upagina.h"

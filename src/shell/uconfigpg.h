@@ -4,6 +4,14 @@
 // the subsystems register (widgets/usecoesconfig.h: the label printer, the shop scale, the link
 // to iFood, the fiscal certificate and CSC, the card machines of the registers), laid out in
 // their order in one or two columns. Every change is stored at once; there is no save button.
+//
+// The cards flow in one or two columns from the title's left edge, each under the column that ends
+// highest (OrganizarSecoes), so that a short card beside a tall one leaves no empty block under it
+// and the cards' tops still follow their order. A card whose rows end before the common height says
+// its own (AlturaSecao); one that changes height (a result card shown or gone) tells the page
+// (AvisarAltura), which flows the cards again where the user scrolled to. The page tells each card
+// how much of it the box shows (DefinirAlturaVista), so that a note kept at a card's foot rises
+// into view on a short window (TopoNoPe).
 
 #include "widgets/upagina.h"
 #include "widgets/usecoesconfig.h"

@@ -5,6 +5,12 @@
 // a tile reports its id (the side-menu position of the screen, 100 for the supplies shop).
 // Tiles of entries the side menu hides are left out, and the page notices on its own when
 // that set changes.
+//
+// Where its tall tiles would need scrolling (a 1024×600 or 1366×768 window) every tile takes one
+// line, icon beside texts; a subtitle too long for its tile wraps onto two lines, its row taking
+// their height, so that every subtitle shows whole and the tiles of a row keep one height
+// (LinhasSubtituloCompacto, TopoTituloCompacto). The page draws itself whole, so the window narrows
+// it beside the open notices drawer, and its brand panel leaves the width to the tiles.
 
 #include "shell/upaginas.h"
 #include "widgets/udesenho.h"

@@ -6,6 +6,10 @@
 // change of page goes through MostrarPagina, and the window reaches its pages only through
 // the page protocol (TPagina). The window also handles Esc and Ctrl+S/N/F for the whole
 // window, opens the web portal and leaves the program.
+//
+// A hidden page keeps the room it will have beside the menu (Alinhar, AreaDasPaginas), also while
+// the start page shows, so that a switch lays it out once; a page whose size waits for its first
+// Ativar lays itself out then, with what its load brings.
 
 #include "shell/uescolhasjanela.h"
 #include "shell/upaginas.h"

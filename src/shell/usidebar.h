@@ -10,6 +10,15 @@
 // The menu is one Tab stop and moves like a list: while it has the keyboard focus, Down and Up
 // (Home, End) move a mark (the kit's focus ring) over the entries and the footer, starting at
 // the selected entry; the list scrolls to the marked entry; Space or Enter acts as a click.
+//
+// The keyboard's walk scrolls the list just enough to show the marked entry whole, with 10 px above
+// the strip (the room the last entry keeps at the end of the list), so the walk to "Sair" ends at
+// the end. A paint draws only the selected and hovered entries over an image of the entries at
+// rest, drawn again only when the entries, the size or the scale change and left to the next menu
+// made; their icons are stroked once per colour into images (a printer or a scaled painter strokes
+// them in place), since a page switch repaints the menu. While an open drawer would leave the page
+// beside the expanded menu under its least width the window folds the menu (RecolherParaGaveta);
+// nothing of that is written to the marker file.
 
 #include "widgets/udesenho.h"
 #include "widgets/upainel.h"

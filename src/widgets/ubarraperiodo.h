@@ -1,7 +1,7 @@
 #pragma once
 
 // The period bar and the summary-card strip that the pages with a period share (sales, cash,
-// the note radar, the consolidated view, quotes).
+// the note radar, the consolidated view, quotes, accounts payable).
 //
 // Both are layout objects in the manner of TCampoData: they create their controls on the
 // parent they are given (the page's header panel) and place them there, so a page keeps one
@@ -10,6 +10,13 @@
 // shrink to their caption and then wrap onto more rows (the dates, too, take rows of their own
 // where they must), the cards share what width there is, and only then is a caption shortened
 // (with "…"), never a value.
+//
+// The bar owns its parts: a page and its tests reach the pills, the fields and "Buscar" through the
+// bar's accessors (Pilula, CampoDe, EdicaoDe, BotaoBuscar), never through copies kept in the page,
+// which would go on pointing at controls the bar moves, hides or shortens. A page hooks its period
+// to the bar with LigarBarraPeriodo and puts the row of dates among its header's actions
+// (AdicionarDatasAoCabecalho); when the header takes its second row, the pills and the cards move
+// down by it (DefinirTopos, TFaixaCartoes::DefinirTopo).
 
 #include "widgets/udesenho.h"
 #include "widgets/upaleta.h"

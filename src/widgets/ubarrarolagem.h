@@ -22,6 +22,18 @@
 // over the page behind the box, which read as a card that ends there.
 // A card none of whose rows shows is left out whole: no strip of its fill at an edge.
 // The wheel turned over the bar moves the box as over its content.
+//
+// The boxes it moves: the product form, Configurar, and the drawer bodies and tabs taller than a
+// short window (the Food item editor and store tab, the note drawer, the register form of Clientes
+// and Funcionários). A drawer's own actions stand in its bar of actions below the body
+// (TPainelLateral::DefinirBarraAcoes), outside what scrolls, so they are in view on the shortest
+// window. The wheel turned over a row the cut leaves out moves the box as over its content.
+//
+// Qt scrolls a box by copying the viewport's pixels in the window and repainting only what comes
+// into view, and a changed mask repaints only the viewport: so when a box with a cut scrolls, or
+// its cut changes, its content and every control in it paint again, and what stands behind the rows
+// the cut leaves out paints them again (RepintarFaixas), or controls the copy moved there would
+// stay in view.
 
 #include <QPointer>
 #include <QRect>

@@ -17,6 +17,18 @@
 // be narrower than its compact actions asks for more rows (QuebrarLinhas) and makes room down
 // to FundoAcoes; its actions wrap instead of leaving.
 // So no action is ever out of reach: each one the page shows stands in the row or in the menu.
+//
+// Every page with a title and actions uses it (Produtos, Food, Notas fiscais, Lista compra, Vendas,
+// Caixa, Caderneta, Contas a pagar, Orçamentos, Consolidado, Radar de notas, Reservas, and Clientes
+// and Funcionários, whose "+" stands on the search row), and so do the sheets of Estatísticas and
+// Curva ABC, where its labels stand on the content and scroll with it. A page shows or hides an
+// action only with DefinirVisivel, so that the header alone decides which ones are in "Mais".
+// "Mais" ends at the page's edge even where the last action's box reaches past it (AlemDaDireita:
+// the product page's label icon and its badge); a field or a caption never leaves the row. Where an
+// open drawer covers the page's right part, the actions lay out in what it leaves uncovered
+// (LarguraDescoberta of widgets/upainellateral.h). An icon-only action shows its caption as a tool
+// tip as soon as the pointer enters it, and where two compact icons would look alike one draws an
+// icon of its own (MostrarDicaJa, DefinirIconeCompacto of widgets/ucontroles.h).
 
 #include <QObject>
 #include <QPointer>

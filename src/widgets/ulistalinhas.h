@@ -18,6 +18,11 @@
 // view; past the last zone the list scrolls on. Space or Enter then acts as a click on the
 // marked zone (AcionarZona); with none marked they, and Esc, go on to the page as before. Page
 // Up, Page Down, Home and End scroll.
+//
+// Its rows give way as a TListView's columns do, each list by rules of its own: the Food menu keeps
+// its item's name and lets the status pill leave first (TListaIfood::ColunasItem,
+// CabecalhoCategoria), the 99Food list stacks a row rather than cut its line (Colunas99), and the
+// shopping list's purchase view closes its lines up on a short page (purchasing/uvistacompra.h).
 
 #include <QRect>
 #include <QWidget>

@@ -16,6 +16,23 @@
 // The list stays fast at any length: painting and hit tests both go through the same row
 // geometry (TopoLinha, LinhaNoConteudo, CalcularRetanguloCelula), which finds the visible rows
 // directly instead of walking every row.
+//
+// Columns give way by rules, not by fixed widths: each states a minimum, a weight and a leave
+// priority (TRegraColuna, declared with TDefColuna); spare width is shared by weight and, below the
+// sum of the minimums, columns leave by priority. A text is then shortened only where no column
+// beside it has room to spare over its own texts (CederFolgas), and a free text still cut short
+// runs on into the next cell of its row when that cell's text is right-aligned and leaves room
+// (LarguraEmprestada). Two lists side by side share their width the same way (FolgaEntreListas:
+// Consolidado's two lists, Contas a pagar's bills and debtors beside the forecast). Pages that show
+// the same kind of list declare its shape once (DeclararColunasCadastro of sales/ucadastropg.h,
+// RegrasColunasProdutos of products/ulayoutprodutos.h, ColunasSugestao of
+// purchasing/uvistacompra.h).
+//
+// Rows show whole where a user reads them: a scroll down to a row stops at its top, a list that
+// scrolls ends on a row's edge where its page can (AlturaEmLinhasInteiras), and a row the bottom
+// edge cuts through its texts shows only its background, since a figure cut at its baseline reads
+// wrong ("32,27" as "32.27"). A list without rows says so in the line its page gives it
+// (DefinirTextoVazio), where its first row would stand.
 
 #include "widgets/udesenho.h"
 #include "widgets/uroda.h"

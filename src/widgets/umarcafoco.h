@@ -13,6 +13,29 @@
 // Tab stops at the kit's click controls (a panel with a click action, or one declared with
 // DeclararParadaTab): they act on Space and Enter while focused, but a click does not focus
 // them, and a window that opens gives its first focus to a field as before.
+//
+// The ring stands 2 px outside the control (6 px to the sides and 3 px up and down round bare text,
+// a clickable label or a check box, whose letters reach their edges), with a white line inside it
+// so that it shows on the blue title bar too; where the window's edge leaves no room it runs inside
+// the control on that side. Reading order groups controls into rows by the middle of each one's
+// first 44 px, so that a field and the button beside it share a row and a tall list stands in the
+// row of its top. Tab scrolls the control it reaches into view (MostrarNaRolagemInteira, a sheet to
+// its area).
+//
+// Where the focus goes when the screen changes: a page that opens starts on its side-menu entry, as
+// when chosen there by the keyboard, unless the focus stands in the top bar, the side menu or a
+// dialog (the product page focuses its search field instead). A drawer that opens takes the focus
+// on its first field, else its first stop below its header, when the focus was on what opened it or
+// on a control the drawer now covers; a list or field being worked in beside it keeps the focus. A
+// view that opens over a drawer's form keeps the focus in the drawer, and its way back gives it to
+// what opened the view (TFocoDaVista of the credit book's views); the view lets the focus go before
+// it hides what it covers, so that Qt does not pass it on as if by Tab. A page's panel docked like
+// a drawer keeps no round of its own: it is read as a column after the rest of the window. A
+// question without fields opens with nothing focused, Enter answering it. On the switch and the
+// combo box Enter stays the page's or dialog's (the combo's list also opens on F4 and Alt+Down).
+//
+// A scroll area is no stop (its controls are), and a field that only shows a value takes no Tab
+// focus.
 
 #include <vector>
 

@@ -6,6 +6,11 @@
 // and a page of a part of the program not built yet is just a title (TPaginaProvisoria of the
 // shell). What the window asks of one page only (open a person in the credit book, the Food
 // page's connection) is not here: the page table of the shell wires it per row.
+//
+// The minute's quiet reload (Recarregar while the page shows, for a row of the page table with
+// RecarregaNoMinuto) must not take the user's work away: a page's reload waits while a drawer the
+// user works in is open, and otherwise keeps what the user had (the list's selected row, its scroll
+// and the focus).
 
 #include <QString>
 #include <QWidget>

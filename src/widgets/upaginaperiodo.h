@@ -18,6 +18,13 @@
 //    gets the room only while the list keeps its rows (CabeAntesDaLista).
 // At the reference size nothing folds, and the pages keep the figures they always had. The
 // list is the page's main list for the layout check (DeclararListaPrincipal).
+//
+// The skeleton's tests check these rules once; each page's tests check only what is its own
+// (Vendas' channel and "Notas", Radar's tabs and info line, Caixa's alerts, Consolidado's two
+// lists, the search rows of Orçamentos and Contas a pagar). While the row of dates has left the
+// header under a covering drawer (DisporCabecalho), the period is still read beside the title:
+// Vendas, Caixa and Consolidado say it in their subtitle, and Radar shows the bar's period line
+// (TBarraPeriodo::RotuloPeriodo).
 
 #include <QObject>
 

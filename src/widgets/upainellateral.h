@@ -4,6 +4,16 @@
 // header with a title and a round close button, and a pale body the page fills), the grey
 // placeholder hints of edit boxes (with a magnifier for search fields), and the walk that
 // re-applies corner radii and hints once controls sit on a window.
+//
+// A page beside an open drawer lays out in LarguraAoLadoDaGaveta: the width the drawer leaves it,
+// or its whole width with the drawer covering its right part when that would leave it less than its
+// least width, which the drawer then keeps (LarguraMinimaPagina) for the main window to fold the
+// side menu by. Where a drawer covers a page, the page keeps the controls a user needs in the part
+// that shows (LarguraDescoberta; the dated-list pages through TEsqueletoPeriodo) and lets the
+// others leave. A drawer that holds long lines grows on a wide window (LarguraMaxima: the stock
+// sheet up to 760, the timelines that cover a form up to 800); forms keep the drawer's own width,
+// and so do all the credit book's views, so that its edge never moves between them. A page's own
+// panel docked like a drawer takes part by declaring the page's least width (DeclararMinimaPagina).
 
 #include "widgets/upainel.h"
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +301,51 @@ TEST_F(ArquivosLocais, FailedRenameRemovesTheTemporaryFileAndLeavesTheTargetAlon
     EXPECT_NE(erro.find("Não foi possível substituir"), std::string::npos) << erro;
     EXPECT_TRUE(fs::is_directory(alvo + "/dentro"));
     EXPECT_FALSE(fs::exists(alvo + ".tmp"));
+}
+
+// The folder's flush, failing with the given errno value, while an object of this stands.
+int gErroSincronizacao = 0;
+int SincronizacaoQueFalha(int) {
+    errno = gErroSincronizacao;
+    return -1;
+}
+struct TFlushDaPastaFalha {
+    explicit TFlushDaPastaFalha(int codigo) {
+        gErroSincronizacao = codigo;
+        DefinirSincronizacaoPasta(SincronizacaoQueFalha);
+    }
+    ~TFlushDaPastaFalha() { DefinirSincronizacaoPasta(nullptr); }
+};
+
+// The rename reaches the disk only with the folder's flush: until then a power cut can bring
+// the old file back, so a flush that fails fails the write with the writer's message (the
+// caller keeps what it wrote). A file system that cannot flush folders at all is no failure.
+TEST_F(ArquivosLocais, AFolderFlushThatFailsFailsTheWrite) {
+    const std::string arquivo = ObterPastaDados() + "fila.json";
+    struct Caso {
+        const char* Nome;
+        int Codigo;
+        bool Grava;
+    } casos[] = {
+        {"a disk error", EIO, false},
+        {"a file system without folder sync", EINVAL, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        std::string erro = "resto";
+        {
+            TFlushDaPastaFalha falha(c.Codigo);
+            EXPECT_EQ(GravarArquivoAtomico(arquivo, c.Nome, &erro), c.Grava);
+        }
+        if (c.Grava)
+            EXPECT_EQ(erro, "");
+        else
+            EXPECT_EQ(erro, "Não foi possível gravar o arquivo " + arquivo +
+                                ": erro de leitura ou escrita no disco.");
+        EXPECT_FALSE(fs::exists(arquivo + ".tmp"));
+        ASSERT_TRUE(GravarArquivoAtomico(arquivo, "depois", &erro)) << erro;
+        EXPECT_EQ(LerArquivoTexto(arquivo), "depois");
+    }
 }
 
 TEST_F(ArquivosLocais, WriteIntoAMissingFolderFailsWithAMessage) {

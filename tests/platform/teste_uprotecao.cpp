@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -196,6 +197,63 @@ TEST_F(Protecao, WithoutAPrivateFolderOfOurOwnNothingIsSealed) {
     EXPECT_EQ(CaminhoChaveUsuario(), "");
     EXPECT_FALSE(ProtegerParaUsuario("segredo", protegido));
     DefinirBuscaPastaPessoal(nullptr);
+}
+
+// The folder's flush, failing with the given errno value, while an object of this stands.
+int gErroSincronizacao = 0;
+int SincronizacaoQueFalha(int) {
+    errno = gErroSincronizacao;
+    return -1;
+}
+struct TFlushDaPastaFalha {
+    explicit TFlushDaPastaFalha(int codigo) {
+        gErroSincronizacao = codigo;
+        DefinirSincronizacaoPasta(SincronizacaoQueFalha);
+    }
+    ~TFlushDaPastaFalha() { DefinirSincronizacaoPasta(nullptr); }
+};
+
+// A new key is used only once its name reached the disk: when the folder's flush fails nothing
+// is sealed, and no key stays behind to be used later unflushed (a power cut could take it and
+// leave a session sealed with it); the next use makes one again. A file system that cannot
+// flush folders at all is no failure.
+TEST_F(Protecao, ANewKeyWhoseFolderCannotBeFlushedIsNotUsed) {
+    const std::string chave = CaminhoChaveUsuario();
+    struct Caso {
+        const char* Nome;
+        int Codigo;
+        bool Sela;
+    } casos[] = {
+        {"a disk error", EIO, false},
+        {"a file system without folder sync", EINVAL, true},
+    };
+    for (const Caso& c : casos) {
+        for (const bool estragada : {false, true}) {  // a first key, or one replacing a bad one
+            SCOPED_TRACE(std::string(c.Nome) + (estragada ? ", replacing a damaged key" : ""));
+            fs::remove(chave);
+            if (estragada) {
+                std::string antigo;
+                ASSERT_TRUE(ProtegerParaUsuario("antes", antigo));
+                fs::resize_file(chave, 10);
+            }
+            std::string protegido = "resto", aberto;
+            {
+                TFlushDaPastaFalha falha(c.Codigo);
+                EXPECT_EQ(ProtegerParaUsuario("segredo", protegido), c.Sela);
+            }
+            EXPECT_EQ(fs::exists(chave), c.Sela);
+            if (c.Sela) {
+                EXPECT_TRUE(DesprotegerParaUsuario(protegido, aberto));
+                EXPECT_EQ(aberto, "segredo");
+            } else {
+                EXPECT_TRUE(protegido.empty());
+            }
+            // Once the folder flushes again, sealing works.
+            ASSERT_TRUE(ProtegerParaUsuario("depois", protegido));
+            EXPECT_TRUE(DesprotegerParaUsuario(protegido, aberto));
+            EXPECT_EQ(aberto, "depois");
+        }
+    }
 }
 
 }  // namespace teste_uprotecao
