@@ -1,12 +1,5 @@
 #pragma once
 
-// What the server says decides a change's fate: only the backend's own refusal, a 4xx whose body is
-// a JSON object, drops it (and is reported). A server error (any 5xx, answered or not) or a 4xx
-// whose body is no JSON object (a proxy's page, a wrong address's 404) is no refusal: the change
-// stays and the pass stops there, as without an answer. A change the server failed on in five
-// passes in a row no longer stops a pass: when another change goes through in that pass it is set
-// aside into "fila-<empresa>.json.separadas" (the queue's own format) and reported like a refusal.
-
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,7 +17,12 @@ namespace ov {
 // 2xx with anything else - a login portal, a wrong address's site - never reached it). What
 // the backend refused (its own JSON error) is moved into "fila-<empresa>.json.separadas"
 // beside the queue, in the same element format, and reported; everything else stays in the
-// file. Without a company there is no queue: every operation does nothing.
+// file. A server error (any 5xx, answered or not) or a 4xx whose body is no JSON object (a
+// proxy's page, a wrong address's 404) is no refusal: the change stays and the pass stops
+// there, as without an answer. A change the server failed on in five passes in a row no longer
+// stops a pass: when another change goes through in that pass it is set aside into the same
+// ".separadas" file and reported like a refusal. Without a company there is no queue: every
+// operation does nothing.
 //
 // The file, the refusal texts and the changes the disk did not take are guarded by one lock,
 // never held during a request. The file is read within kLimiteArquivoFila, as a regular file
