@@ -404,6 +404,15 @@ struct TGerador {
         return v;
     }
 
+    // Whether every product of the sale is on the online menus: the delivery platforms' and
+    // the online catalogue offer only what the catalogue shows.
+    bool NoCardapioOnline(const TVendaExemplo& v) const {
+        return std::all_of(v.itens.begin(), v.itens.end(), [&](const TItemExemplo& i) {
+            const TProd* p = Loja.Produto(i.produto_id);
+            return p && p->visivel_catalogo != 0;
+        });
+    }
+
     // An order through a delivery platform is charged the platform's prices; its payment
     // follows the new total (the cash part of a split payment stays as handed over).
     void CobrarPrecoDaPlataforma(TVendaExemplo& v) {
@@ -525,6 +534,13 @@ struct TGerador {
                 v.canal = "whatsapp";
             else if (r < 0.085)
                 v.origem = "catalogo";
+            // An order placed online holds only what the menus offer there: a basket with
+            // anything else was bought at the counter.
+            if ((v.canal == "ifood" || v.canal == "99" || v.origem == "catalogo") &&
+                !NoCardapioOnline(v)) {
+                v.canal.clear();
+                v.origem.clear();
+            }
             CobrarPrecoDaPlataforma(v);
             if (Sorte.Chance(0.02) && !v.NaCaderneta()) {
                 v.cancelada = true;

@@ -50,6 +50,7 @@ TEST_P(LojaExemplo, TellsOneStoryInThePast) {
     ASSERT_GT(loja.vendas.size(), 1000u);
 
     std::set<std::string> ids, numeros;
+    std::map<std::string, int> porCanal;
     for (const TVendaExemplo& v : loja.vendas) {
         EXPECT_LE(v.quando, agora) << v.numero;
         EXPECT_TRUE(ids.insert(v.id).second) << v.id;
@@ -70,9 +71,21 @@ TEST_P(LojaExemplo, TellsOneStoryInThePast) {
             EXPECT_LE(v.quando, turno->fechado_em) << v.numero;
         }
         EXPECT_EQ(v.vendedor_id, turno->vendedor_id);
-        for (const TItemExemplo& i : v.itens)
-            EXPECT_NE(loja.Produto(i.produto_id), nullptr) << i.nome;
+        // An order placed online holds only what the online menus offer: the products the
+        // catalogue shows.
+        const bool online = v.canal == "ifood" || v.canal == "99" || v.origem == "catalogo";
+        ++porCanal[v.canal + v.origem];
+        for (const TItemExemplo& i : v.itens) {
+            const TProd* p = loja.Produto(i.produto_id);
+            ASSERT_NE(p, nullptr) << i.nome;
+            if (online) {
+                EXPECT_NE(p->visivel_catalogo, 0)
+                    << v.canal << v.origem << " " << v.numero << " " << i.nome;
+            }
+        }
     }
+    for (const char* canal : {"ifood", "99", "catalogo"})
+        EXPECT_GT(porCanal[canal], 0) << canal;
     int abertos = 0;
     for (const TTurnoExemplo& t : loja.turnos) {
         EXPECT_LE(t.aberto_em, agora);

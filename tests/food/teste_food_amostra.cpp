@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,36 @@ TEST_F(FoodAmostra, EveryRowIsTheShops) {
                  c.push_back(
                      {b.nome + " na seção", static_cast<double>(b.qtd), static_cast<double>(n)});
              }
+             return c;
+         }},
+        {"the delivery orders: each product of an iFood order an item of the iFood menu, of a "
+         "99 order an item of the 99Food store",
+         [](const FoodAmostra&, const TLojaExemplo& loja, TDateTime) {
+             TCategoriasIf cats;
+             TProdutosIf prods;
+             MontarCardapioDemoIfood(cats, prods);
+             std::set<std::string> ifood, noventaENove;
+             for (const TCategoriaIf& cat : cats)
+                 for (const TItemIf& item : cat.Itens)
+                     ifood.insert(item.Id);
+             for (const TItem99& i : ItensDemo99())
+                 noventaENove.insert(i.produtoId);
+             TConferencias c;
+             int pedidosIfood = 0, pedidos99 = 0;
+             for (const TVendaExemplo& v : loja.vendas) {
+                 const bool noIfood = v.canal == "ifood";
+                 if (!noIfood && v.canal != "99") continue;
+                 ++(noIfood ? pedidosIfood : pedidos99);
+                 for (const TItemExemplo& i : v.itens) {
+                     const TProd* p = loja.Produto(i.produto_id);
+                     const bool oferece = p && (noIfood ? ifood.count(IdItemIfoodDemo(*p)) > 0
+                                                        : noventaENove.count(p->id) > 0);
+                     c.push_back(
+                         {v.canal + " pedido " + v.numero + ": " + i.nome, oferece ? 1.0 : 0.0, 1});
+                 }
+             }
+             c.push_back({"há pedidos do iFood", pedidosIfood > 0 ? 1.0 : 0.0, 1});
+             c.push_back({"há pedidos do 99", pedidos99 > 0 ? 1.0 : 0.0, 1});
              return c;
          }},
         {"the price table: the catalogue's counter prices, its rule the sample settings",
