@@ -336,6 +336,16 @@ TMovDia MovimentoDiaDemo(const std::string& dia) {
                     x.depois += i.Unidades();
             }
         }
+        for (const TMovEstoqueExemplo& e : loja.movimentos_estoque) {
+            if (e.quando < inicio) continue;
+            TMov& x = porProduto[e.produto_id];
+            if (e.quando >= fim)
+                x.depois += e.quantidade;
+            else if (e.quantidade > 0)
+                x.entrou += e.quantidade;
+            else
+                x.saiu -= e.quantidade;
+        }
         for (const TProd& p : loja.produtos) {
             auto achou = porProduto.find(p.id);
             if (achou == porProduto.end()) continue;

@@ -164,6 +164,15 @@ struct TItemCompraExemplo {
     double conteudo = 1;
 };
 
+// A stock move typed by hand (goods that came in without a note, goods taken out): the day's
+// movement counts it, as an entered purchase is, and the product's timeline lists what came in.
+struct TMovEstoqueExemplo {
+    std::string id;
+    std::string produto_id;
+    double quantidade = 0;  // what came in; negative: what was taken out
+    TDateTime quando = 0;
+};
+
 // A purchase from a supplier and the NF-e it came with (an incoming note).
 struct TCompraExemplo {
     std::string id;
@@ -243,7 +252,8 @@ struct TLojaExemplo {
     std::vector<TMovExemplo> movimentos;
     std::vector<TRecebimentoExemplo> recebimentos;  // oldest first
     std::vector<TFornecedorExemplo> fornecedores;
-    std::vector<TCompraExemplo> compras;  // oldest first
+    std::vector<TCompraExemplo> compras;                 // oldest first
+    std::vector<TMovEstoqueExemplo> movimentos_estoque;  // oldest first
     std::vector<TContaExemplo> contas;
     std::vector<TOrcamentoExemplo> orcamentos;
     std::vector<TReservaExemplo> reservas;

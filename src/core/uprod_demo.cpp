@@ -2,6 +2,7 @@
 
 #include "core/uprod_demo.h"
 
+#include "core/uapi.h"
 #include "core/ucadastrolocal.h"
 #include "core/uindicebusca.h"
 #include "core/ulojaexemplo.h"
@@ -173,6 +174,14 @@ bool MexerEstoqueDemo(const std::string& id, double delta, double& novoEstoque) 
             p->estoque = std::round((p->estoque + delta) * 1000) / 1000;
             novoEstoque = p->estoque;
             achou = true;
+            // Kept as a move of its own, as an entered purchase is: the product's timeline and
+            // the day's movement show it.
+            TMovEstoqueExemplo m;
+            m.id = UuidExemplo("estoque|" + std::to_string(loja.movimentos_estoque.size()));
+            m.produto_id = id;
+            m.quantidade = delta;
+            m.quando = ObterAgoraServidor();
+            loja.movimentos_estoque.push_back(std::move(m));
         }
     });
     return achou;

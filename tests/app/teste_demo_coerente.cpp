@@ -13,6 +13,7 @@
 #include "core/utexto.h"
 #include "fiscal/uradar.h"
 #include "modo_demo_teste.h"
+#include "products/ulinhaprod.h"
 #include "purchasing/ucompras.h"
 #include "purchasing/ufinanceiro.h"
 #include "purchasing/ulistacompra_regras.h"
@@ -438,6 +439,83 @@ TEST_P(DemoCoerente, AFinishedPurchaseRaisesTheStockAndBillsIt) {
     EXPECT_TRUE(std::is_sorted(contas.begin(), contas.end(), [](const TConta& a, const TConta& b) {
         return a.vencimento < b.vencimento;
     }));
+}
+
+// The row of one product in a day's movement; nullptr when the day has none.
+const TMovLinha* LinhaDoDia(const TMovDia& dia, const std::string& nome) {
+    for (const TMovLinha& l : dia.linhas)
+        if (l.nome == nome) return &l;
+    return nullptr;
+}
+
+// Estoque: goods counted in by hand ("Quanto chegou" in the product list, the stock panel) or
+// taken out show where a note's goods show: today's movement counts them beside the stock they
+// left, yesterday keeps the stock it closed with, and the product's timeline lists what came in.
+TEST_P(DemoCoerente, AStockMoveTypedByHandShowsInTheDayAndTheTimeline) {
+    const struct {
+        const char* nome;
+        bool saida;
+        double quantidade;
+    } casos[] = {
+        {"Açúcar Refinado 1kg", false, 12},
+        {"Banana Prata", false, 2.5},
+        {"Detergente Líquido 500ml", true, 3},
+    };
+    const std::string hoje = FormatarDataHora(ObterHojeServidor(), "yyyy-mm-dd");
+    const std::string ontem = FormatarDataHora(ObterHojeServidor() - 1, "yyyy-mm-dd");
+    std::string erro;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        std::string id;
+        LerLojaExemplo([&](const TLojaExemplo& loja) {
+            for (const TProd& p : loja.produtos)
+                if (p.nome == caso.nome) id = p.id;
+        });
+        ASSERT_FALSE(id.empty());
+        TMovDia hojeAntes, ontemAntes;
+        ASSERT_TRUE(CarregarMovimentoDia(hoje, hojeAntes, erro)) << erro;
+        ASSERT_TRUE(CarregarMovimentoDia(ontem, ontemAntes, erro)) << erro;
+        double estoque = 0;
+        ASSERT_TRUE(MexerEstoque(id, caso.saida, caso.quantidade, estoque, erro)) << erro;
+
+        TMovDia hojeDepois, ontemDepois;
+        ASSERT_TRUE(CarregarMovimentoDia(hoje, hojeDepois, erro)) << erro;
+        ASSERT_TRUE(CarregarMovimentoDia(ontem, ontemDepois, erro)) << erro;
+        const TMovLinha antes = [&] {
+            const TMovLinha* l = LinhaDoDia(hojeAntes, caso.nome);
+            return l ? *l : TMovLinha{};
+        }();
+        const TMovLinha* depois = LinhaDoDia(hojeDepois, caso.nome);
+        ASSERT_NE(depois, nullptr);
+        EXPECT_NEAR(depois->entrou, antes.entrou + (caso.saida ? 0 : caso.quantidade), 0.0005);
+        EXPECT_NEAR(depois->saiu, antes.saiu + (caso.saida ? caso.quantidade : 0), 0.0005);
+        EXPECT_NEAR(depois->estoque, estoque, 0.0005);
+        const TMovLinha* ontemA = LinhaDoDia(ontemAntes, caso.nome);
+        const TMovLinha* ontemD = LinhaDoDia(ontemDepois, caso.nome);
+        ASSERT_EQ(ontemA != nullptr, ontemD != nullptr);
+        if (ontemA) {
+            EXPECT_NEAR(ontemD->estoque, ontemA->estoque, 0.0005) << "ontem";
+            EXPECT_NEAR(ontemD->entrou, ontemA->entrou, 0.0005) << "ontem";
+            EXPECT_NEAR(ontemD->saiu, ontemA->saiu, 0.0005) << "ontem";
+        }
+
+        TEventosProd eventos;
+        std::string proximo;
+        ASSERT_TRUE(CarregarLinhaProduto(id, "", eventos, erro, proximo)) << erro;
+        // What came in is listed; stock taken out by hand is not, as the panel's caption says.
+        const auto evento = std::find_if(eventos.begin(), eventos.end(), [](const TEventoProd& e) {
+            return e.tipo == "entrada_manual" || e.tipo == "saida_manual";
+        });
+        if (caso.saida) {
+            EXPECT_TRUE(evento == eventos.end()) << evento->titulo;
+            continue;
+        }
+        ASSERT_TRUE(evento != eventos.end()) << "a linha do tempo não tem a entrada";
+        EXPECT_EQ(evento->tipo, "entrada_manual");
+        EXPECT_NEAR(evento->quantidade, caso.quantidade, 0.0005);
+        EXPECT_EQ(FormatarDataHora(evento->quando, "yyyy-mm-dd hh:nn"),
+                  FormatarDataHora(ObterAgoraServidor(), "yyyy-mm-dd hh:nn"));
+    }
 }
 
 // An EAN-8 / EAN-13 check digit (weights 3 and 1 from the right).
