@@ -164,8 +164,8 @@ struct TItemCompraExemplo {
     double conteudo = 1;
 };
 
-// A stock move typed by hand (goods that came in without a note, goods taken out): the
-// product's timeline lists it and the day's movement counts it, as a purchase entered is.
+// A stock move typed by hand (goods that came in without a note, goods taken out): the day's
+// movement counts it, as an entered purchase is, and the product's timeline lists what came in.
 struct TMovEstoqueExemplo {
     std::string id;
     std::string produto_id;
@@ -252,7 +252,7 @@ struct TLojaExemplo {
     std::vector<TMovExemplo> movimentos;
     std::vector<TRecebimentoExemplo> recebimentos;  // oldest first
     std::vector<TFornecedorExemplo> fornecedores;
-    std::vector<TCompraExemplo> compras;  // oldest first
+    std::vector<TCompraExemplo> compras;                 // oldest first
     std::vector<TMovEstoqueExemplo> movimentos_estoque;  // oldest first
     std::vector<TContaExemplo> contas;
     std::vector<TOrcamentoExemplo> orcamentos;

@@ -69,16 +69,17 @@ TEventosProd HistoricoDemo(const std::string& id) {
             primeiro = std::min(primeiro, c.entrada);
             eventos.push_back(std::move(e));
         }
+        // Goods counted in by hand; what was taken out by hand is no event here (the panel
+        // says so under the list).
         for (const TMovEstoqueExemplo& m : loja.movimentos_estoque) {
-            if (m.produto_id != id || m.quantidade == 0) continue;
-            const bool entrada = m.quantidade > 0;
+            if (m.produto_id != id || !(m.quantidade > 0)) continue;
             TEventoProd e;
             e.chave = m.id;
-            e.tipo = entrada ? "entrada_manual" : "saida_manual";
-            e.titulo = entrada ? "Entrada manual" : "Saída manual";
-            e.detalhe = entrada ? "Lançada no estoque, sem nota" : "Tirada do estoque";
+            e.tipo = "entrada_manual";
+            e.titulo = "Entrada manual";
+            e.detalhe = "Lançada no estoque, sem nota";
             e.quando = m.quando;
-            e.quantidade = std::abs(m.quantidade);
+            e.quantidade = m.quantidade;
             primeiro = std::min(primeiro, m.quando);
             eventos.push_back(std::move(e));
         }

@@ -12,8 +12,8 @@
 #include "core/uprod.h"
 #include "core/utexto.h"
 #include "fiscal/uradar.h"
-#include "products/ulinhaprod.h"
 #include "modo_demo_teste.h"
+#include "products/ulinhaprod.h"
 #include "purchasing/ucompras.h"
 #include "purchasing/ufinanceiro.h"
 #include "purchasing/ulistacompra_regras.h"
@@ -450,7 +450,7 @@ const TMovLinha* LinhaDoDia(const TMovDia& dia, const std::string& nome) {
 
 // Estoque: goods counted in by hand ("Quanto chegou" in the product list, the stock panel) or
 // taken out show where a note's goods show: today's movement counts them beside the stock they
-// left, yesterday keeps the stock it closed with, and the product's timeline lists them.
+// left, yesterday keeps the stock it closed with, and the product's timeline lists what came in.
 TEST_P(DemoCoerente, AStockMoveTypedByHandShowsInTheDayAndTheTimeline) {
     const struct {
         const char* nome;
@@ -502,10 +502,16 @@ TEST_P(DemoCoerente, AStockMoveTypedByHandShowsInTheDayAndTheTimeline) {
         TEventosProd eventos;
         std::string proximo;
         ASSERT_TRUE(CarregarLinhaProduto(id, "", eventos, erro, proximo)) << erro;
-        const std::string tipo = caso.saida ? "saida_manual" : "entrada_manual";
-        const auto evento = std::find_if(eventos.begin(), eventos.end(),
-                                         [&](const TEventoProd& e) { return e.tipo == tipo; });
-        ASSERT_TRUE(evento != eventos.end()) << "a linha do tempo não tem " << tipo;
+        // What came in is listed; stock taken out by hand is not, as the panel's caption says.
+        const auto evento = std::find_if(eventos.begin(), eventos.end(), [](const TEventoProd& e) {
+            return e.tipo == "entrada_manual" || e.tipo == "saida_manual";
+        });
+        if (caso.saida) {
+            EXPECT_TRUE(evento == eventos.end()) << evento->titulo;
+            continue;
+        }
+        ASSERT_TRUE(evento != eventos.end()) << "a linha do tempo não tem a entrada";
+        EXPECT_EQ(evento->tipo, "entrada_manual");
         EXPECT_NEAR(evento->quantidade, caso.quantidade, 0.0005);
         EXPECT_EQ(FormatarDataHora(evento->quando, "yyyy-mm-dd hh:nn"),
                   FormatarDataHora(ObterAgoraServidor(), "yyyy-mm-dd hh:nn"));

@@ -79,8 +79,8 @@ TEST_P(LojaExemplo, TellsOneStoryInThePast) {
             const TProd* p = loja.Produto(i.produto_id);
             ASSERT_NE(p, nullptr) << i.nome;
             if (online) {
-                EXPECT_NE(p->visivel_catalogo, 0) << v.canal << v.origem << " " << v.numero << " "
-                                                  << i.nome;
+                EXPECT_NE(p->visivel_catalogo, 0)
+                    << v.canal << v.origem << " " << v.numero << " " << i.nome;
             }
         }
     }

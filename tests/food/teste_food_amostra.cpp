@@ -165,8 +165,8 @@ TEST_F(FoodAmostra, EveryRowIsTheShops) {
                      const TProd* p = loja.Produto(i.produto_id);
                      const bool oferece = p && (noIfood ? ifood.count(IdItemIfoodDemo(*p)) > 0
                                                         : noventaENove.count(p->id) > 0);
-                     c.push_back({v.canal + " pedido " + v.numero + ": " + i.nome,
-                                  oferece ? 1.0 : 0.0, 1});
+                     c.push_back(
+                         {v.canal + " pedido " + v.numero + ": " + i.nome, oferece ? 1.0 : 0.0, 1});
                  }
              }
              c.push_back({"há pedidos do iFood", pedidosIfood > 0 ? 1.0 : 0.0, 1});
