@@ -714,13 +714,16 @@ void TFolhaEstat::DesenharMaisVendidos(QPainter& c, int x, int w, int& y) {
 }
 
 void TFolhaEstat::DesenharCategorias(QPainter& c, int x, int w, int& y) {
+    // The help wraps inside the card: on a narrow window it is two or three lines, not one line
+    // running out of the card.
     UsarFonte(c, 12, 0, CorRGB(kTextoSecundario));
-    EscreverTextoEsquerda(
-        c, x, y,
-        QStringLiteral("No mesmo período dos \"Produtos mais vendidos\" acima. A categoria "
-                       "que mais fatura fica em primeiro. Clique numa categoria para ver "
-                       "os itens mais vendidos dela."));
-    y += 32;
+    const QString ajuda = QStringLiteral(
+        "No mesmo período dos \"Produtos mais vendidos\" acima. A categoria "
+        "que mais fatura fica em primeiro. Clique numa categoria para ver "
+        "os itens mais vendidos dela.");
+    const int alturaAjuda = MedirAlturaTextoQuebrado(c, ajuda, w);
+    EscreverTextoQuebrado(c, {x, y, x + w, y + alturaAjuda}, ajuda, false);
+    y += alturaAjuda + 32 - AlturaLinhaEstat(c);
     const int pm = std::clamp(periodoMaisVendidos, 0, kPeriodosEstat - 1);
     const auto& cats = estat.categorias[static_cast<std::size_t>(pm)];
     if (cats.empty()) {
@@ -1281,6 +1284,11 @@ void TFolhaEstat::AbrirCategoria(int indice) {
     painelCategoria->Abrir(nomeCategoria);
     folhaCategoria->DefinirRolagem(0);
     folhaCategoria->RefazerLayout();
+}
+
+bool TFolhaEstat::AlvoEControle(int id) const {
+    return (id >= 100 && id <= 103) || (id >= 110 && id <= 113) || (id >= 120 && id <= 122) ||
+           (id >= 200 && id <= 204) || id == 210 || id == 211 || id == kAlvoTentarEstat;
 }
 
 void TFolhaEstat::AoClicarAlvo(int id) {

@@ -186,6 +186,10 @@ public:
 protected:
     void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
     void AoClicarAlvo(int id) override;
+    // The arrows, the day's choice, the period pills, "Ver mais" and "Tentar de novo" are Tab
+    // stops of their own; the rows (the payment forms, the categories) are walked with the
+    // arrow keys over the sheet.
+    bool AlvoEControle(int id) const override;
     void AoMudarRolagem() override;
 
 private:

@@ -311,6 +311,10 @@ void TFolhaCaixa::AoClicarAlvo(int id) {
     ClicarAlvo(id);
 }
 
+bool TFolhaCaixa::AlvoEControle(int id) const {
+    return id == 1 || id == 2;
+}
+
 void TFolhaCaixa::DesenharConteudo(QPainter& canvas, int largura, int& altura) {
     PintarConteudo(canvas, largura, altura);
 }

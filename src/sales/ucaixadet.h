@@ -179,6 +179,8 @@ public:
 protected:
     void DesenharConteudo(QPainter& canvas, int largura, int& altura) override;
     void AoClicarAlvo(int id) override;
+    // The two tabs are Tab stops of their own.
+    bool AlvoEControle(int id) const override;
     // Over the sheet's image: a line of text the bottom edge cuts shows only its background.
     void paintEvent(QPaintEvent* evento) override;
 

@@ -409,7 +409,7 @@ void TFormPrincipal::MontarTela(const TFabricaPaginas& fabrica) {
     Alinhar();
 
     // The optional entries start hidden (their rule), then show as this computer remembers
-    // them for the company; the probes confirm them a moment later.
+    // them for the company (see DefinirItemOpcional).
     AplicarMenuSalvo();
 }
 

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,14 @@ public:
     // Stops every timer for good and starts no service any more (the program is closing).
     void PararServicos();
 
+    // The optional entries keep the places the window first shows them in: decided before its
+    // first frame (as this computer remembers them for the company, and in a run whose polls
+    // send nothing, the demo's, by the polls themselves), so that no entry moves under a pointer
+    // aiming at the menu as the window appears. An entry nothing decided yet (the company's
+    // first sign-in on this computer, while the start page, which shows no side menu, waits for
+    // it) shows as the first round of polls after the sign-in finds it; after that round, and
+    // for an entry already decided, an answer that differs is only remembered, and shows from
+    // the next sign-in on.
     void DefinirItemOpcional(int posicao, bool oculto);
     void AplicarMenuSalvo();
     void AplicarPapelNoMenu();
@@ -218,8 +227,11 @@ public:
     // each in registration order; the attempts made for this company.
     void Sondar(const std::string& nome);
     void SondarTodas();
-    // Some optional entry is neither remembered for this company nor answered by its poll yet.
+    // Some optional entry is neither remembered for this company nor answered by its poll yet,
+    // and the first round of polls since the sign-in is still to end.
     bool MenuOpcionalPorDecidir() const;
+    // Whether the entry at that menu position keeps its place for now.
+    bool ItemOpcionalDecidido(int posicao) const;
     int TentativasSonda(const std::string& nome) const;
 
     // --- demo showcase
@@ -321,6 +333,7 @@ private:
     TEscolhasJanela FEscolhas;
     bool FInicioFixo = false;  // the demo's fixed small-screen start page keeps its bounds
     std::string FEmpresaMenu;  // the company whose remembered entries are applied
+    std::set<int> FOpcionaisDecididos;      // menu positions whose entries keep their places
     std::map<std::string, TSonda> FSondas;  // by poll name
 };
 

@@ -157,6 +157,7 @@ void TFormPrincipal::RegistrarAtividade() {
 // Another company signed in: what the probes learnt belongs to the one before.
 void TFormPrincipal::EsquecerEmpresaAnterior() {
     FSondas.clear();
+    FOpcionaisDecididos.clear();
     for (int posicao : PosicoesMenuOpcional())
         FMenu->DefinirOculto(posicao, true);
     for (const TSondaStatus& sonda : SondasStatus())
@@ -168,6 +169,12 @@ void TFormPrincipal::EsquecerEmpresaAnterior() {
 void TFormPrincipal::AoEntrar() {
     if (FEntrou && EmpresaId() != FEmpresaMenu) EsquecerEmpresaAnterior();
     FEntrou = true;
+    // The side menu is decided before the window's first frame (the entry's first request
+    // below lets it paint): what this computer remembers, answers that came after the last
+    // sign-in included, and the polls that send nothing in this run (the demo's answer from the
+    // sample shop) asked now rather than a moment after the window shows.
+    AplicarMenuSalvo();
+    if (!FServicosParados && !ServicosJanelaEnviam()) SondarTodas();
     // 1. The company's price option.
     FProdutos->CarregarPrecoTerminar9();
     // A close held during that request: the rest (services, the stores' loads) only once the
@@ -426,13 +433,16 @@ void TFormPrincipal::AoTimerMinuto() {
 
 void TFormPrincipal::DefinirItemOpcional(int posicao, bool oculto) {
     FMenu->DefinirOculto(posicao, oculto);
+    FOpcionaisDecididos.insert(posicao);
     LembrarItemMenuOpcional(EmpresaId(), posicao, !oculto);
 }
 
 void TFormPrincipal::AplicarMenuSalvo() {
     FEmpresaMenu = EmpresaId();
-    for (const auto& [posicao, mostrar] : LerMenuOpcional(FEmpresaMenu, PosicoesMenuOpcional()))
+    for (const auto& [posicao, mostrar] : LerMenuOpcional(FEmpresaMenu, PosicoesMenuOpcional())) {
         FMenu->DefinirOculto(posicao, !mostrar);
+        FOpcionaisDecididos.insert(posicao);
+    }
 }
 
 void TFormPrincipal::AplicarPapelNoMenu() {
@@ -455,13 +465,22 @@ void TFormPrincipal::SondarTodas() {
     for (const TSondaStatus& sonda : SondasStatus())
         Sondar(sonda.Nome);
     // The optional entries are as known as they will be for now: the start page lays its
-    // tiles out once, instead of moving them as entries appear.
+    // tiles out once, instead of moving them as entries appear, and the entries keep these
+    // places (a poll that answers later changes what is remembered for the next sign-in). A
+    // round that could ask nothing (no internet) decides nothing.
+    if (!SemInternet())
+        for (int posicao : PosicoesMenuOpcional())
+            FOpcionaisDecididos.insert(posicao);
     if (FInicio) FInicio->AguardarMenu(false);
 }
 
 bool TFormPrincipal::MenuOpcionalPorDecidir() const {
-    const std::vector<int>& posicoes = PosicoesMenuOpcional();
-    return LerMenuOpcional(EmpresaId(), posicoes).size() < posicoes.size();
+    return std::any_of(PosicoesMenuOpcional().begin(), PosicoesMenuOpcional().end(),
+                       [this](int posicao) { return !ItemOpcionalDecidido(posicao); });
+}
+
+bool TFormPrincipal::ItemOpcionalDecidido(int posicao) const {
+    return FOpcionaisDecididos.contains(posicao);
 }
 
 int TFormPrincipal::TentativasSonda(const std::string& nome) const {
@@ -483,7 +502,13 @@ void TFormPrincipal::Sondar(const std::string& nome) {
     sonda.Feita = true;
     for (const auto& [chave, mostrar] : resposta.Entradas) {
         const TDescricaoPagina* d = DescricaoPagina(PaginaDaChave(chave));
-        if (d && d->PosicaoMenu >= 0) DefinirItemOpcional(d->PosicaoMenu, !mostrar);
+        if (!d || d->PosicaoMenu < 0) continue;
+        // An entry that keeps its place changes at the next sign-in: moved now, the entries
+        // under it would shift under a pointer aiming at one of them.
+        if (ItemOpcionalDecidido(d->PosicaoMenu))
+            LembrarItemMenuOpcional(EmpresaId(), d->PosicaoMenu, mostrar);
+        else
+            DefinirItemOpcional(d->PosicaoMenu, !mostrar);
     }
     if (resposta.Entregar) {
         if (TPagina* pagina = PaginaProtocolo(PaginaDaChave(resposta.PaginaEntrega)))

@@ -77,11 +77,13 @@ QRect AreaDesenhada(const QWidget* w) {
     return texto.translated(NaJanela(w).topLeft());
 }
 
-// Qt's own parts of a widget, and the fill the kit's scroll bar stands under its box's
-// viewport (TFundoRecorte), which is part of the box and no control.
+// Qt's own parts of a widget, the fill the kit's scroll bar stands under its box's viewport
+// (TFundoRecorte), which is part of the box and no control, and the Tab stops a sheet stands
+// over the controls it paints (they show nothing: the sheet's painting is what the user sees).
 bool Interno(const QWidget* w) {
     return w->objectName().startsWith(QLatin1String("qt_")) ||
-           w->objectName() == QLatin1String("ovFundoRecorte");
+           w->objectName() == QLatin1String("ovFundoRecorte") ||
+           w->objectName() == QLatin1String("ovParadaFolha");
 }
 
 // The content of a scroll area may be larger than the area's viewport.

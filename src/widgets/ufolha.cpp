@@ -62,12 +62,68 @@ void GuardarImagemLivre(QImage imagem) {
 
 }  // namespace
 
+namespace ufolha {
+
+// The Tab stop over a control the sheet paints: it paints nothing and lets the pointer through
+// to the sheet (which shows the hand and takes the click), so only the keyboard meets it. A
+// panel with a click action, it is a stop like every kit control and acts on Space and Enter.
+class TParadaControle : public TPainel {
+public:
+    TParadaControle(TFolha* folha, int id) : TPainel(folha), Id(id), FFolha(folha) {
+        setObjectName(QStringLiteral("ovParadaFolha"));
+        DefinirCor(clNone);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        AoClicar = [folha, id](TPainel*) { folha->AoClicarAlvo(id); };
+    }
+
+    const int Id;
+    TRetangulo R;  // the target, in content coordinates
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    // However the focus comes (Tab, an arrow key, a drawer closing), the control shows; the
+    // window or a pop-up giving it back leaves the sheet where the user scrolled it.
+    void focusInEvent(QFocusEvent* evento) override {
+        TPainel::focusInEvent(evento);
+        if (evento->reason() != Qt::ActiveWindowFocusReason &&
+            evento->reason() != Qt::PopupFocusReason)
+            FFolha->MostrarParada(this);
+    }
+    void keyPressEvent(QKeyEvent* evento) override {
+        const Qt::KeyboardModifiers outros = evento->modifiers() & ~Qt::KeypadModifier;
+        if (outros == Qt::NoModifier) {
+            switch (evento->key()) {
+                case Qt::Key_Down:
+                case Qt::Key_Right:
+                case Qt::Key_Up:
+                case Qt::Key_Left:
+                    evento->accept();
+                    FFolha->PassarParada(
+                        this, evento->key() == Qt::Key_Down || evento->key() == Qt::Key_Right);
+                    return;
+                default:
+                    break;
+            }
+        }
+        // Space and Enter act; the rest goes on to the sheet (Page Up, Page Down, Home, End
+        // scroll it) and to the page.
+        TPainel::keyPressEvent(evento);
+    }
+
+private:
+    TFolha* FFolha;
+};
+
+}  // namespace ufolha
+
 TFolha::TFolha(QWidget* pai) : QWidget(pai), FCorFundo(CorRGB(paleta::FundoAzul)) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    // Controls on the sheet scroll with its content.
+    // Controls on the sheet scroll with its content, and are read in its order.
     DeclararRolavel(this);
+    DeclararBlocoDeLeitura(this);
     // Child controls that paint their parent's colour around them find the sheet's colour here.
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, FCorFundo);
@@ -117,6 +173,77 @@ void TFolha::RefazerLayout() {
 
 void TFolha::AoClicarAlvo(int) {}
 
+bool TFolha::AlvoEControle(int) const {
+    return false;
+}
+
+void TFolha::PosicionarParadas() {
+    std::vector<ufolha::TParadaControle*> antigas = std::move(FParadas);
+    FParadas.clear();
+    for (const TAlvo& c : FControles) {
+        const auto achou = std::find_if(antigas.begin(), antigas.end(),
+                                        [&c](const auto* p) { return p && p->Id == c.Id; });
+        ufolha::TParadaControle* parada = nullptr;
+        if (achou != antigas.end()) {
+            parada = *achou;
+            *achou = nullptr;
+        } else {
+            parada = new ufolha::TParadaControle(this, c.Id);
+        }
+        parada->R = c.R;
+        parada->setGeometry(c.R.Esquerda, ConverterParaTela(c.R.Topo), c.R.Largura(), c.R.Altura());
+        if (parada->isHidden()) parada->show();
+        FParadas.push_back(parada);
+    }
+    for (ufolha::TParadaControle* velha : antigas) {
+        if (!velha) continue;
+        if (velha->hasFocus()) {
+            // The control went (the month's "next" once the month is the current one): the
+            // focus stays by the place it was, on the control before it in reading order.
+            std::vector<QRect> retangulos;
+            for (const ufolha::TParadaControle* p : FParadas)
+                retangulos.push_back(p->R.ParaQRect());
+            retangulos.push_back(velha->R.ParaQRect());
+            const std::vector<int> ordem = OrdemDeLeitura(retangulos);
+            const auto onde =
+                std::find(ordem.begin(), ordem.end(), static_cast<int>(FParadas.size()));
+            QWidget* destino = this;
+            if (onde != ordem.begin())
+                destino = FParadas[static_cast<std::size_t>(*(onde - 1))];
+            else if (onde + 1 != ordem.end())
+                destino = FParadas[static_cast<std::size_t>(*(onde + 1))];
+            destino->setFocus(Qt::OtherFocusReason);
+        }
+        // Later: the stop may be handling its own key (a click that read the network and laid
+        // the sheet out while it waited).
+        velha->hide();
+        velha->deleteLater();
+    }
+}
+
+void TFolha::PassarParada(const ufolha::TParadaControle* de, bool adiante) {
+    const auto onde = std::find(FParadas.begin(), FParadas.end(), de);
+    if (onde == FParadas.end()) return;
+    const int n = static_cast<int>(FParadas.size());
+    const int passo = adiante ? 1 : -1;
+    for (int i = static_cast<int>(onde - FParadas.begin()) + passo; i >= 0 && i < n; i += passo) {
+        ufolha::TParadaControle* proxima = FParadas[static_cast<std::size_t>(i)];
+        if (!proxima->isVisible() || !proxima->isEnabled() || CobertoPorGaveta(proxima)) continue;
+        proxima->setFocus(Qt::OtherFocusReason);
+        MostrarMarcaFoco();
+        return;
+    }
+    MostrarMarcaFoco();
+}
+
+void TFolha::MostrarParada(const ufolha::TParadaControle* parada) {
+    const TRetangulo& r = parada->R;
+    if (r.Topo < FRolagem)
+        DefinirRolagem(r.Topo - kMargemTecla);
+    else if (r.Baixo > FRolagem + height())
+        DefinirRolagem(r.Baixo - height() + kMargemTecla);
+}
+
 void TFolha::AoMudarRolagem() {}
 
 int TFolha::RolagemMaxima() const {
@@ -134,12 +261,21 @@ void TFolha::DefinirRolagem(int y) {
     if (y == FRolagem) return;
     FRolagem = y;
     AoMudarRolagem();
+    PosicionarParadas();
     AtualizarAlvoTeclado();
     update();
 }
 
 void TFolha::AdicionarAlvo(const TRetangulo& r, int id) {
-    if (MedindoFolha) return;
+    if (MedindoFolha) {
+        // The layout's measuring pass runs the whole content: the controls' places come from it,
+        // also those of rows the image does not hold.
+        if (FMedindoLayout && r.Largura() > 0 && r.Altura() > 0 && AlvoEControle(id) &&
+            std::none_of(FControles.begin(), FControles.end(),
+                         [&](const TAlvo& c) { return c.Id == id && c.R == r; }))
+            FControles.push_back({r, id});
+        return;
+    }
     // Painting a band of rows: the targets outside it are the ones kept from before.
     if (FSoFaixa && (r.Baixo <= FFaixaDe || r.Topo >= FFaixaAte)) return;
     if (FQtdAlvos >= static_cast<int>(FAlvos.size()))
@@ -290,7 +426,22 @@ void TFolha::MontarLayout() {
         QImage rascunho(4, 4, QImage::Format_RGB32);
         QPainter p(&rascunho);
         TMedicaoFolha medindo;
+        FControles.clear();
+        struct TMedindoLayout {
+            bool& Medindo;
+            explicit TMedindoLayout(bool& m) : Medindo(m) { Medindo = true; }
+            ~TMedindoLayout() { Medindo = false; }
+        } medindoLayout(FMedindoLayout);
         DesenharConteudo(p, w, h);
+    }
+    {
+        std::vector<QRect> retangulos;
+        for (const TAlvo& c : FControles)
+            retangulos.push_back(c.R.ParaQRect());
+        std::vector<TAlvo> ordenados;
+        for (int i : OrdemDeLeitura(retangulos))
+            ordenados.push_back(FControles[static_cast<std::size_t>(i)]);
+        FControles = std::move(ordenados);
     }
 
     FAlturaTotalImagem = std::max({height(), 1, h});
@@ -314,6 +465,7 @@ void TFolha::MontarLayout() {
     FRolagem = std::min(FRolagem, RolagemMaxima());
     FRolagem = std::max(FRolagem, 0);
     AoMudarRolagem();
+    PosicionarParadas();
     AtualizarAlvoTeclado();
 }
 

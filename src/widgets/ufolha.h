@@ -22,6 +22,14 @@
 // past the last one the sheet scrolls on. Space or Enter then acts as a click on the marked
 // target; with none marked they, and Esc, go on to the page or dialog as before. Page Up, Page
 // Down, Home and End scroll.
+//
+// The targets a sheet declares controls (AlvoEControle: the buttons, pills, tabs and arrows it
+// paints, not its rows) are Tab stops of their own besides: a stop that paints nothing stands
+// over each, moved with the content, so that Tab reaches it after the sheet, in the order of the
+// content and among the sheet's child controls, scrolls it into view and rings it. Space or Enter
+// there acts as its click; the arrow keys go to the control before or after it, and Page Up,
+// Page Down, Home and End scroll the sheet. The sheet is read as one block: itself, then what
+// stands on it in the order of its content, wherever it is scrolled.
 
 #include "widgets/udesenho.h"
 
@@ -39,6 +47,10 @@
 #include <vector>
 
 namespace ov {
+
+namespace ufolha {
+class TParadaControle;
+}
 
 // True only while a measuring pass runs (for every sheet: passes never overlap). Painters may
 // set it themselves around a measuring run of part of their content, with TMedicaoFolha.
@@ -130,6 +142,10 @@ protected:
     virtual void DesenharConteudo(QPainter& canvas, int largura, int& altura) = 0;
     // A click target was clicked.
     virtual void AoClicarAlvo(int id);
+    // Whether the target with that id is a control of its own for the keyboard (a button, a
+    // pill, a tab, an arrow) rather than a row: a Tab stop then stands over it. None by
+    // default.
+    virtual bool AlvoEControle(int id) const;
     // After every layout and every change of Rolagem: the place to move child controls
     // (content y through ConverterParaTela, hidden when out of view).
     virtual void AoMudarRolagem();
@@ -147,6 +163,16 @@ protected:
     void focusOutEvent(QFocusEvent* evento) override;
 
 private:
+    friend class ufolha::TParadaControle;
+    // After a layout or a scroll: a stop over each control target of the layout, where the
+    // content puts it. A stop whose control the content no longer has goes, and a focus on it
+    // goes to the control before it (else after it, else the sheet).
+    void PosicionarParadas();
+    // The arrow keys on a control's stop: the focus to the next control (or the one before) that
+    // shows, scrolled into view; nothing at the ends.
+    void PassarParada(const ufolha::TParadaControle* de, bool adiante);
+    // Scrolls so that the control under the stop shows whole.
+    void MostrarParada(const ufolha::TParadaControle* parada);
     // The indices in the target list of the distinct targets, in reading order.
     std::vector<int> AlvosEmOrdem() const;
     // Marks the next target (or the one before) for the keyboard, or scrolls on when there is
@@ -200,6 +226,11 @@ private:
     int FFaixaAte = 0;
     int FIdTeclado = -1;
     TRetangulo FRetTeclado;
+    // The control targets the layout's measuring pass met (the whole content, also the rows the
+    // image does not hold), in reading order, and the stops standing over them, in that order.
+    bool FMedindoLayout = false;
+    std::vector<TAlvo> FControles;
+    std::vector<ufolha::TParadaControle*> FParadas;
 };
 
 // Number and money texts of the sheets: "." between thousands and "," before decimals,

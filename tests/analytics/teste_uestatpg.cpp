@@ -7,14 +7,18 @@
 #include "core/udatahora.h"
 #include "core/uprod.h"
 #include "gravador_textos.h"
+#include "marca_foco_teste.h"
 #include "porta_resposta.h"
 #include "widgets/ucabecalhopg.h"
 #include "widgets/ucombo.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -821,6 +825,170 @@ TEST_F(PaginaEstat, TheHeaderLabelsLookAsThePaintedTitleAndScrollWithTheContent)
     f.DefinirRolagem(50);
     EXPECT_EQ(f.RotuloTitulo()->y(), 24 - 50);
     EXPECT_EQ(f.RotuloSubtitulo()->y(), 62 - 50);
+}
+
+// The page in a window of its own, loaded and laid out, the focus mark on.
+class PaginaEstatTeclado : public PaginaEstat {
+protected:
+    void SetUp() override {
+        PaginaEstat::SetUp();
+        Marca = std::make_unique<TMarcaFocoLigada>();
+        Janela = std::make_unique<QWidget>();
+        Janela->resize(1000, 700);
+        Folha = new TFolhaEstat(Janela.get());
+        Folha->setGeometry(Janela->rect());
+        Folha->Carregar();
+        Janela->show();
+        Janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+        Assentar();
+    }
+    void TearDown() override {
+        Janela.reset();
+        Marca.reset();
+        PaginaEstat::TearDown();
+    }
+    void Assentar() {
+        QCoreApplication::processEvents();
+        (void)Folha->grab();  // a paint lays the sheet out
+    }
+    // What has the focus: the id of the sheet's target the focused control stands over where
+    // it shows, -1 for the product choice, -2 for the sheet, -3 for anything else.
+    int Foco() const {
+        QWidget* foco = QApplication::focusWidget();
+        if (foco == Folha->comboProduto) return -1;
+        if (foco == Folha) return -2;
+        if (!foco || !Folha->isAncestorOf(foco)) return -3;
+        const QRect naFolha(foco->mapTo(Folha, QPoint(0, 0)), foco->size());
+        for (int i = 0; i < Folha->QtdAlvos(); ++i)
+            if (Folha->Alvo(i).R.ParaQRect().translated(0, -Folha->Rolagem()) == naFolha)
+                return Folha->Alvo(i).Id;
+        return -3;
+    }
+    // Tabs from the sheet to the control over the target id; false when Tab does not reach it.
+    bool Focar(int id) {
+        Folha->setFocus(Qt::TabFocusReason);
+        for (int passo = 0; passo < 40; ++passo) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Assentar();
+            if (Foco() == id) return true;
+            if (Foco() == -2) return false;
+        }
+        return false;
+    }
+    std::string Mes(int delta) const {
+        const TDataHoraCivil c = DecodificarDataHora(ObterHojeServidor());
+        const int m = c.Ano * 12 + c.Mes - 1 + delta;
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "%04d-%02d", m / 12, m % 12 + 1);
+        return texto;
+    }
+
+    std::unique_ptr<TMarcaFocoLigada> Marca;
+    std::unique_ptr<QWidget> Janela;
+    TFolhaEstat* Folha = nullptr;
+};
+
+// From the sheet, Tab goes to each of the page's controls in reading order (the month's arrow,
+// the day's arrow, "Hoje" and date, the three rows of period pills with the product choice
+// before the commissions'), then round to the sheet: each scrolled into view, over its painted
+// target, with the ring round it. The rows (categories) stay the arrow keys' on the sheet.
+TEST_F(PaginaEstatTeclado, TabReachesEveryControlOfThePageInReadingOrderEachRinged) {
+    Folha->setFocus(Qt::TabFocusReason);
+    std::vector<int> caminho;
+    for (int passo = 0; passo < 40 && !HasFailure(); ++passo) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Assentar();
+        const int foco = Foco();
+        if (foco == -2) break;
+        caminho.push_back(foco);
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_GE(foco, -1) << w->metaObject()->className();
+        const QRect naFolha(w->mapTo(Folha, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(Folha->rect().contains(naFolha)) << foco;
+        EXPECT_EQ(ControleComMarcaFoco(), w) << foco;
+        EXPECT_EQ(RetanguloMarcaFoco(), naFolha.adjusted(-2, -2, 2, 2)) << foco;
+    }
+    EXPECT_EQ(caminho, (std::vector<int>{210, 200, 201, 202, 100, 101, 102, 103, 110, 111, 112, 113,
+                                         -1, 120, 121, 122}));
+}
+
+// On a control's stop Space and Enter act as its click and the focus stays on it (or, when the
+// control goes, moves to the one before it); the arrow keys go to the control before or after
+// it, acting on nothing; Page Down scrolls the sheet.
+TEST_F(PaginaEstatTeclado, TheControlsActOnSpaceAndEnterAndTheArrowKeysGoToTheNextControl) {
+    struct TCaso {
+        int De;
+        Qt::Key Tecla;
+        int Foco;  // the control focused after the key
+        std::function<void()> Conferir;
+    };
+    const TDateTime hoje = SoData(ObterHojeServidor());
+    const auto comissoes = [this](int p) {
+        return [this, p] { EXPECT_EQ(Folha->periodoComissoes, p); };
+    };
+    const auto mes = [this](int delta) {
+        return
+            [this, delta] { EXPECT_EQ(FormatarDataHora(Folha->mesFormas, "yyyy-mm"), Mes(delta)); };
+    };
+    const auto dia = [this, hoje](int delta) {
+        return [this, hoje, delta] { EXPECT_EQ(SoData(Folha->diaMovimento), hoje + delta); };
+    };
+    const TCaso casos[] = {
+        {120, Qt::Key_Right, 121, comissoes(0)},
+        {121, Qt::Key_Space, 121, comissoes(1)},
+        {122, Qt::Key_Return, 122, comissoes(2)},
+        {110, Qt::Key_Left, 103, [this] { EXPECT_EQ(Folha->periodoLucro, 1); }},
+        {210, Qt::Key_Up, 210, mes(0)},  // the first control: nowhere to go
+        {210, Qt::Key_Return, 210, mes(-1)},
+        {210, Qt::Key_Right, 211, mes(-1)},  // the next month's arrow, back in the past
+        {211, Qt::Key_Space, 210, mes(0)},   // the current month again: the arrow goes
+        {200, Qt::Key_Space, 200, dia(-1)},
+        {202, Qt::Key_Down, 203, dia(-1)},
+        {203, Qt::Key_Enter, 202, dia(0)},
+        {200, Qt::Key_Space, 200, dia(-1)},
+        {201, Qt::Key_Space, 201, dia(0)},  // "Hoje"
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.De) + " key " + std::to_string(caso.Tecla));
+        ASSERT_TRUE(Focar(caso.De));
+        QTest::keyClick(QApplication::focusWidget(), caso.Tecla);
+        Assentar();
+        EXPECT_EQ(Foco(), caso.Foco);
+        EXPECT_EQ(ControleComMarcaFoco(), QApplication::focusWidget());
+        caso.Conferir();
+    }
+    ASSERT_TRUE(Focar(100));
+    const int rolagem = Folha->Rolagem();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(Folha->Rolagem(), rolagem);
+}
+
+// At every window width, from the 1024×600 window's (the sheet beside the menu, open or
+// folded) up, every text painted stays inside the content column: the categories' help wraps
+// inside its card rather than running out of it.
+TEST_F(PaginaEstat, EveryTextStaysInsideTheContentColumnAtEveryWidth) {
+    TFolhaEstatAberta f;
+    f.Carregar();
+    ASSERT_TRUE(f.carregado) << f.erro;
+    for (const int largura : {1024 - 210, 1024 - 78, 1366 - 210, 1920 - 210}) {
+        SCOPED_TRACE(largura);
+        TGravador gravador(largura);
+        int altura = 0;
+        {
+            QPainter p(&gravador);
+            f.DesenharConteudo(p, largura, altura);
+        }
+        const TAreaFolha area = AreaConteudoEstat(largura);
+        bool ajuda = false;
+        for (const TTextoGravado& t : gravador.Textos()) {
+            const double fim = t.Ponto.x() + QFontMetricsF(t.Fonte).horizontalAdvance(t.Texto);
+            EXPECT_GE(t.Ponto.x(), area.Esquerda) << t.Texto.toStdString();
+            EXPECT_LE(fim, area.Esquerda + area.Largura) << t.Texto.toStdString();
+            ajuda = ajuda || t.Texto.startsWith(QStringLiteral("No mesmo período"));
+        }
+        EXPECT_TRUE(ajuda);
+    }
 }
 
 }  // namespace teste_uestatpg

@@ -3,6 +3,7 @@
 #include "backend_teste.h"
 #include "colunas_teste.h"
 #include "core/ulojaexemplo.h"
+#include "marca_foco_teste.h"
 #include "modo_demo_teste.h"
 #include "sales/ucaixapg.h"
 #include "sales/ucaixarel.h"
@@ -12,9 +13,11 @@
 #include "widgets/uconferelayout.h"
 #include "widgets/ucontroles.h"
 #include "widgets/ulistamod.h"
+#include "widgets/umarcafoco.h"
 #include "widgets/upainel.h"
 #include "widgets/upainellateral.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -699,6 +702,83 @@ TEST_F(PaginaCaixa, TheDrawerOpensFromARowAndTheQuietReloadKnowsWhenToStay) {
     Pagina->hide();
     Pagina->AtualizarSozinho();
     EXPECT_EQ(Api->ContarRequisicoes("GET", kSessoes), sessoes);
+}
+
+// The drawer's tabs, "Caixa" and "Vendas e cancelamentos", are stops of its Tab round, right
+// after its sheet and before its buttons, each with the ring round it; Space or Enter shows the
+// tab, and the arrow keys go from one to the other.
+TEST_F(PaginaCaixa, TheDrawersTabsAreStopsOfItsRoundAndShowOnTheirKeys) {
+    TMarcaFocoLigada marca;
+    Servir(kDois);
+    Site->Responder("POST", kDetalhe, 200,
+                    R"({"ok":true,"caixa":{"vendedorNome":"Marcos","caixaNumero":"2"}})");
+    Pagina->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Pagina.get()));
+    Pagina->Ativar();
+    Pagina->AbrirTurno(Pagina->Turnos[1]);
+    ASSERT_TRUE(Pagina->Gaveta->EstaAberto());
+    const auto assentar = [this] {
+        QCoreApplication::processEvents();
+        (void)Pagina->Folha->grab();
+    };
+    assentar();
+    // The Tab stop standing over the tab's target, where the sheet shows it.
+    const auto aba = [this](int id) -> QWidget* {
+        TFolhaCaixa* f = Pagina->Folha;
+        for (int i = 0; i < f->QtdAlvos(); ++i) {
+            if (f->Alvo(i).Id != id) continue;
+            const QRect r = f->Alvo(i).R.ParaQRect().translated(0, -f->Rolagem());
+            for (QWidget* w : f->findChildren<QWidget*>())
+                if (EParadaTab(w) && QRect(w->mapTo(f, QPoint(0, 0)), w->size()) == r) return w;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(aba(1), nullptr);
+    ASSERT_NE(aba(2), nullptr);
+
+    // The round, from the drawer's close button.
+    Pagina->Gaveta->BotaoFechar->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> caminho;
+    for (int passo = 0; passo < 30; ++passo) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        assentar();
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && Pagina->Gaveta->isAncestorOf(foco));
+        if (foco == Pagina->Gaveta->BotaoFechar) break;
+        caminho.push_back(foco);
+        EXPECT_EQ(ControleComMarcaFoco(), foco) << foco->metaObject()->className();
+    }
+    const auto folha = std::find(caminho.begin(), caminho.end(), Pagina->Folha);
+    ASSERT_NE(folha, caminho.end());
+    ASSERT_GE(caminho.end() - folha, 3);
+    EXPECT_EQ(folha[1], aba(1));
+    EXPECT_EQ(folha[2], aba(2));
+    for (auto i = folha + 3; i != caminho.end(); ++i)
+        EXPECT_TRUE(Pagina->BarraGaveta->isAncestorOf(*i)) << (*i)->metaObject()->className();
+    aba(1)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(
+        RetanguloMarcaFoco(),
+        QRect(aba(1)->mapTo(Pagina.get(), QPoint(0, 0)), aba(1)->size()).adjusted(-2, -2, 2, 2));
+
+    struct TCaso {
+        int De;
+        Qt::Key Tecla;
+        int Foco;  // the tab focused after the key
+        int Aba;   // the tab shown
+    } const casos[] = {
+        {1, Qt::Key_Right, 2, 0}, {2, Qt::Key_Space, 2, 1},
+        {2, Qt::Key_Right, 2, 1},  // the last control: nowhere to go
+        {2, Qt::Key_Left, 1, 1},  {1, Qt::Key_Return, 1, 0},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.De) + " key " + std::to_string(c.Tecla));
+        aba(c.De)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(aba(c.De), c.Tecla);
+        assentar();
+        EXPECT_EQ(QApplication::focusWidget(), aba(c.Foco));
+        EXPECT_EQ(ControleComMarcaFoco(), aba(c.Foco));
+        EXPECT_EQ(Pagina->Folha->Aba, c.Aba);
+    }
 }
 
 // The quiet reload (each minute, and on each activation of the program) refills the list with

@@ -93,11 +93,11 @@ protected:
                        200, R"([{"qtd_mesas":8}])");
     }
 
-    // The window on a 1366 x 768 screen, shown, with its timers stopped (the test ticks them)
-    // and every outside effect written down.
-    TFormPrincipal& Criar() {
-        Janela = std::make_unique<TFormPrincipal>(TFabricaPaginas{}, QRect(0, 0, 1366, 768),
-                                                  QRect(0, 0, 1366, 728));
+    // The window on a 1366 x 768 screen (or the one given), shown, with its timers stopped (the
+    // test ticks them) and every outside effect written down.
+    TFormPrincipal& Criar(const QRect& tela = QRect(0, 0, 1366, 768)) {
+        Janela =
+            std::make_unique<TFormPrincipal>(TFabricaPaginas{}, tela, tela.adjusted(0, 0, 0, -40));
         TFormPrincipal& j = *Janela;
         // The notices' second tick too: on a slow machine it would fetch the notices inside a
         // probe's wait and add a request the test does not count on.
@@ -736,6 +736,79 @@ TEST_F(PrincipalStatus, TheStartPageWaitsForTheProbesOnlyWhenTheMenuIsNotRemembe
     TFormPrincipal& outra = Criar();
     outra.AoEntrar();
     EXPECT_FALSE(outra.PaginaInicio()->AguardandoMenu());
+}
+
+// What the side menu shows: each entry laid out in view, with its place.
+std::vector<std::pair<int, QRect>> EntradasDoMenu(TBarraLateral& menu) {
+    menu.grab();  // a paint lays the menu out as it shows
+    std::vector<std::pair<int, QRect>> entradas;
+    for (int i = 0; i < static_cast<int>(menu.Itens().size()); ++i)
+        if (!menu.EstaOculto(i) && EntradaEmVista(menu.Layout(), i))
+            entradas.emplace_back(i, menu.Layout().Retangulos[static_cast<size_t>(i)].ParaQRect());
+    return entradas;
+}
+
+// The side menu the window first paints is the one it keeps: its optional entries are decided
+// before the first frame (in the demo by its polls, which send nothing; after a sign-in as this
+// computer remembers them), and the round of polls a moment later moves no entry ("Configurar"
+// under four late entries opened the radar to a quick click). An answer that differs from a
+// remembered entry is remembered, and shows from the next sign-in on.
+TEST_F(PrincipalStatus, NoSideMenuEntryMovesOnceTheWindowShows) {
+    struct TCaso {
+        const char* Nome;
+        bool Demo;
+        const char* Lembrado;  // the company's menu file before the sign-in
+    };
+    const TCaso casos[] = {
+        {"demo", true, ""},
+        // The shop changed since: one shop now (no consolidated view), tables, Food to set up.
+        {"remembered", false, "[menu]\nv2_11=1\nv2_12=1\nv2_13=0\nv2_14=0\n"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        Janela.reset();
+        DefinirModoDemo(caso.Demo);
+        ReiniciarLojaExemplo();
+        SemConexao = false;
+        ModoSemInternet = false;
+        if (!caso.Demo) {
+            ASSERT_TRUE(GravarArquivoAtomico(PastaDados() + "menu-emp-1.ini", caso.Lembrado));
+            ResponderSondasUmaLoja();
+        }
+        // A screen where the whole menu shows: every entry's place can be seen.
+        TFormPrincipal& j = Criar(QRect(0, 0, 1920, 1200));
+        j.DefinirEscolhas({pgProdutos, caso.Demo, false, false});
+        j.AoEntrar();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(j.Menu()->isVisible());
+        const auto primeiro = EntradasDoMenu(*j.Menu());
+        const QImage imagem = j.Menu()->grab().toImage();
+
+        // The round of polls, then the minute's.
+        j.AoTimerMenuOpcional();
+        j.AoTimerMinuto();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(EntradasDoMenu(*j.Menu()), primeiro);
+        EXPECT_FALSE(j.Menu()->PrecisaRolar());  // every entry is in view
+        EXPECT_TRUE(j.Menu()->grab().toImage() == imagem);
+        if (caso.Demo) {
+            // The sample shop has all four (notes, three branches, tables, delivery sales).
+            for (int posicao : {11, 12, 13, 14})
+                EXPECT_FALSE(Oculto(posicao)) << posicao;
+            DefinirModoDemo(false);
+            continue;
+        }
+        EXPECT_EQ(Site->ContarRequisicoes("POST", "/api/pdv/consolidado"), 1u);
+        const std::string arquivo = ArquivoMenu();
+        for (const char* linha : {"v2_11=1", "v2_12=0", "v2_13=1", "v2_14=1"})
+            EXPECT_NE(arquivo.find(linha), std::string::npos) << linha << "\n" << arquivo;
+        // The next sign-in shows what the polls found.
+        j.AoEntrar();
+        EXPECT_FALSE(Oculto(11));
+        EXPECT_TRUE(Oculto(12));
+        EXPECT_FALSE(Oculto(13));
+        EXPECT_FALSE(Oculto(14));
+    }
 }
 
 TEST_F(PrincipalStatus, FourFailedAttemptsAndNoneWhileOffline) {

@@ -5,6 +5,7 @@
 // read, in place of comparing pixels.
 
 #include <QColor>
+#include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -21,6 +22,7 @@ struct TTextoGravado {
     QString Texto;
     QPointF Ponto;  // the start of its baseline
     QColor Cor;
+    QFont Fonte;
 };
 
 class TMotorGravador : public QPaintEngine {
@@ -36,7 +38,7 @@ public:
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawRects(const QRectF*, int) override {}
     void drawTextItem(const QPointF& ponto, const QTextItem& item) override {
-        Textos.push_back({item.text(), ponto, painter()->pen().color()});
+        Textos.push_back({item.text(), ponto, painter()->pen().color(), item.font()});
     }
     Type type() const override { return QPaintEngine::User; }
 
