@@ -2,6 +2,7 @@
 // ends its answer.
 #include "backend_teste.h"
 #include "core/ucadastrolocal.h"
+#include "core/uclientes.h"
 #include "core/utrabalho.h"
 #include "sales/ucaixapg.h"
 #include "widgets/uabertura.h"
@@ -22,6 +23,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -182,6 +184,33 @@ TEST_F(EsperaRede, ARequestSentWhileAnotherWaitsFailsAtOnceWithoutGoingOut) {
               "servidor.");
     EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/outra"), 0u);
     EXPECT_FALSE(SemConexao);
+}
+
+// A search that must load its store, run by a timer while another request waits, waits for
+// nothing: the load fails at once without going out, as every request sent there does, and
+// the search says so.
+TEST_F(EsperaRede, ASearchInsideAnotherWaitLoadsItsStoreWithoutWaiting) {
+    Api->Responder("GET", "/rest/v1/lenta", Resposta(200, "[]", 5000ms));
+    Api->Responder("GET", "/rest/v1/clientes", 200, R"([{"id":"c1","nome":"Ana"}])");
+    QWidget outra;  // the close below is the page's, not the program's
+    outra.show();
+    bool chamou = false;
+    bool achou = true;
+    std::string erro;
+    QTimer::singleShot(0, Pagina.get(), [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Api->ContarRequisicoes() > 0; }, 5000));
+        TClis lista;
+        bool temMais = false;
+        achou = BuscarClientes("", 0, lista, temMais, erro);
+        chamou = true;
+        Pagina->close();  // ends the wait
+    });
+    const TRespostaHttp lenta = ChamarApi("GET", "/rest/v1/lenta");
+    ASSERT_TRUE(chamou);
+    EXPECT_TRUE(RequisicaoCancelada(lenta)) << lenta.Erro;
+    EXPECT_FALSE(achou);
+    EXPECT_NE(erro.find("Requisição não enviada"), std::string::npos) << erro;
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 0u);
 }
 
 // An object released by a timer while its own request waits goes only once the code that
