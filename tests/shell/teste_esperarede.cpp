@@ -275,4 +275,20 @@ TEST_F(EsperaRede, AProgramsCloseHeldForTheOpeningWindowSurvivesIt) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return guarda.isNull(); }, 5000));
 }
 
+// Outside a wait the opening window's close is the program's too: with the event loop running
+// (the start is over, the opening still on screen), the loop ends.
+TEST_F(EsperaRede, TheOpeningWindowsCloseEndsTheRunningProgram) {
+    TFormAbertura* abertura = MostrarAbertura(0);
+    const QPointer<QWidget> guarda(abertura);
+    QTimer::singleShot(0, abertura, [abertura] { abertura->close(); });
+    // The limit only keeps a failure short.
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    limite.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    // A frozen opening stays until the program deletes it.
+    delete guarda.data();
+}
+
 }  // namespace teste_esperarede
