@@ -1,6 +1,7 @@
 // The program's main block: prepares the process, runs the start-up guards on a normal start,
-// shows the opening, then the sign-in window or - after a resumed session or a demo switch -
-// the main window, and runs the event loop under a last-resort handler that writes "erro.txt".
+// then the program's windows (ExecutarJanelas: the opening, then the sign-in window or - after
+// a resumed session or a demo switch - the main window, and the event loop), all under a
+// last-resort handler that writes "erro.txt".
 
 #include "app/uaplicacao.h"
 #include "app/uplanoinicio.h"
@@ -9,12 +10,7 @@
 #include "core/uatualiza.h"
 #include "core/uconfig.h"
 #include "core/uinicializacao.h"
-#include "core/usessaolocal.h"
-#include "platform/uinstancia.h"
-#include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
-#include "widgets/uabertura.h"
-#include "widgets/uesperarede.h"
 #include "widgets/umarcafoco.h"
 #include "widgets/utraducoes.h"
 
@@ -31,15 +27,7 @@
 
 namespace {
 
-void LigarDemonstracao(const ov::TChaveDemo& chave) {
-    ov::DefinirModoDemo(true);
-    ov::DefinirEmpresaNome(ov::kEmpresaNomeDemo);
-    ov::DefinirPapelUsuario("dono");
-    if (chave.SemConexao) ov::SemConexao = true;
-    if (chave.EmpresaDemo) ov::DefinirEmpresaId("demo");
-}
-
-int Executar(ov::TAplicacaoQt& app) {
+int Executar() {
     std::vector<std::string> parametros;
     for (const QString& parametro : QApplication::arguments().mid(1))
         parametros.push_back(parametro.toStdString());
@@ -57,36 +45,7 @@ int Executar(ov::TAplicacaoQt& app) {
     if (plano.ConcluirAtualizacao && ov::ConcluirAtualizacao(ov::ObterVersao().toStdString()))
         return 0;
     if (plano.SincronizarAutoinicio) ov::SincronizarAbrirComWindows();
-    if (plano.MostrarAbertura) ov::MostrarAbertura(-1);
-    for (int ms : plano.AberturasCongeladas)
-        ov::MostrarAbertura(ms);
-
-    ov::TAplicacao aplicacao;
-    ov::DefinirAoChamarInstancia([&aplicacao] { aplicacao.TrazerParaFrente(); });
-    bool mostrarLogin = true;
-    if (plano.RetomarSessao) {
-        bool abriuSemInternet = false;
-        if (ov::RetomarSessao(abriuSemInternet)) {
-            mostrarLogin = false;
-            aplicacao.AbrirPrincipal();
-        }
-    }
-    // The demo's hour, before the sample shop is built from the clock by the first scene.
-    if (plano.ModoDemo() && plano.MinutoDemo) ov::FixarHoraServidor(*plano.MinutoDemo);
-    if (plano.ModoDemo() && !plano.ErroHoraDemo.empty())
-        std::fprintf(stderr, "%s\n", plano.ErroHoraDemo.c_str());
-    // Each switch enters the main window again, in the order given, and opens its scene.
-    for (const ov::TChaveDemo& chave : plano.Demos) {
-        LigarDemonstracao(chave);
-        mostrarLogin = false;
-        aplicacao.AbrirDemonstracao(chave);
-    }
-    // Closed while the start waited on the server: the program ends here.
-    if (ov::FechamentoDoPrograma()) return 0;
-    if (mostrarLogin) aplicacao.JanelaLogin->show();
-    const int resultado = app.exec();
-    ov::DefinirAoChamarInstancia({});
-    return resultado;
+    return ov::ExecutarJanelas(plano);
 }
 
 }  // namespace
@@ -111,7 +70,7 @@ int main(int argc, char* argv[]) {
         for (const std::string& aviso : ov::ObterConfiguracao().Avisos)
             std::fprintf(stderr, "orvalis: %s\n", aviso.c_str());
         try {
-            resultado = Executar(app);
+            resultado = Executar();
         } catch (...) {
             const ov::TDescricaoErro erro = ov::DescreverExcecao(std::current_exception());
             ov::GravarErroFatal(erro.Classe, erro.Mensagem);

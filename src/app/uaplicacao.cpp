@@ -28,6 +28,7 @@
 #include "sales/uconfigmaquininhas.h"
 #include "shell/ulogincad.h"
 #include "shell/uprincipal.h"
+#include "widgets/uabertura.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucalendario.h"
 #include "widgets/ucursorespera.h"
@@ -174,6 +175,53 @@ void TAplicacao::Sair() {
 
 void TAplicacao::Encerrar() {
     QCoreApplication::quit();
+}
+
+namespace uaplicacao {
+
+void LigarDemonstracao(const TChaveDemo& chave) {
+    DefinirModoDemo(true);
+    DefinirEmpresaNome(kEmpresaNomeDemo);
+    DefinirPapelUsuario("dono");
+    if (chave.SemConexao) SemConexao = true;
+    if (chave.EmpresaDemo) DefinirEmpresaId("demo");
+}
+
+}  // namespace uaplicacao
+
+int ExecutarJanelas(const TPlanoInicio& plano) {
+    if (plano.MostrarAbertura) MostrarAbertura(-1);
+    for (int ms : plano.AberturasCongeladas)
+        MostrarAbertura(ms);
+
+    TAplicacao aplicacao;
+    DefinirAoChamarInstancia([&aplicacao] { aplicacao.TrazerParaFrente(); });
+    bool mostrarLogin = true;
+    if (plano.RetomarSessao) {
+        bool abriuSemInternet = false;
+        if (RetomarSessao(abriuSemInternet)) {
+            mostrarLogin = false;
+            aplicacao.AbrirPrincipal();
+        }
+    }
+    // The demo's hour, before the sample shop is built from the clock by the first scene.
+    if (plano.ModoDemo() && plano.MinutoDemo) FixarHoraServidor(*plano.MinutoDemo);
+    if (plano.ModoDemo() && !plano.ErroHoraDemo.empty())
+        std::fprintf(stderr, "%s\n", plano.ErroHoraDemo.c_str());
+    // Each switch enters the main window again, in the order given, and opens its scene.
+    for (const TChaveDemo& chave : plano.Demos) {
+        uaplicacao::LigarDemonstracao(chave);
+        mostrarLogin = false;
+        aplicacao.AbrirDemonstracao(chave);
+    }
+    int resultado = 0;
+    // Closed while the start ran (or waited on the server): the program ends here.
+    if (!FechamentoDoPrograma()) {
+        if (mostrarLogin) aplicacao.JanelaLogin->show();
+        resultado = QCoreApplication::exec();
+    }
+    DefinirAoChamarInstancia({});
+    return resultado;
 }
 
 bool PassarGuardaInstancia(int& saida, const std::function<void(const std::string&)>& avisar) {

@@ -10,6 +10,7 @@
 namespace ov {
 
 struct TChaveDemo;
+struct TPlanoInicio;
 class TFormLoginCad;
 class TFormPrincipal;
 
@@ -58,6 +59,12 @@ public:
 private:
     bool FServicosParados = false;
 };
+
+// The program's windows after the start-up guards, as the plan says, up to the end of the event
+// loop: the opening, then the main window of the resumed session or the sign-in window, and
+// the demo switches' scenes in order. A close of the program on the way (FechamentoDoPrograma)
+// ends it there, before the loop. Returns what the program ends with.
+int ExecutarJanelas(const TPlanoInicio& plano);
 
 // The single-instance guard of a normal start: true when this start goes on. Otherwise saida
 // is what the program ends with: 0 when another copy was brought forward, 1 when the guard

@@ -781,6 +781,11 @@ void AcordarEsperaInterface() {
     if (TEsperaInterface* espera = gEsperaInterface.load()) espera->Acordar();
 }
 
+bool DentroDaEsperaInterface() {
+    TEsperaInterface* espera = gEsperaInterface.load();
+    return espera && espera->EsperarAqui() && espera->Esperando();
+}
+
 bool RequisicaoCancelada(const TRespostaHttp& resposta) {
     return !resposta.Respondeu && resposta.Erro.rfind("EAborted:", 0) == 0;
 }

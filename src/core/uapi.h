@@ -225,11 +225,16 @@ public:
 void DefinirEsperaInterface(TEsperaInterface* espera);
 // The same wait for a job of a worker the calling thread must wait for (a store's load): where
 // the interface's wait applies, returns true once terminou() holds, having called parar() if
-// the wait wanted the job stopped. Elsewhere (also inside a wait in progress) false at once:
-// the caller then waits as it would.
+// the wait wanted the job stopped. Elsewhere false at once: the caller then waits as it would
+// (a worker, a program without windows). Inside a wait in progress (DentroDaEsperaInterface)
+// it is false too, and there the caller must not wait at all.
 bool EsperarNaInterface(const std::function<bool()>& terminou, const std::function<void()>& parar);
 // Wakes that wait to look at terminou() again (any thread): the job calls it as it ends.
 void AcordarEsperaInterface();
+// On the calling thread a wait of the interface is in progress (this code runs inside it: a
+// timer, or work delivered meanwhile). Nothing may wait here, neither for a transfer nor for
+// a job: what would wait does without.
+bool DentroDaEsperaInterface();
 
 // A request cut off by this program (closing, a stop asked of its worker or of the interface's
 // wait), not by the network: it says nothing about the connection.

@@ -100,7 +100,9 @@ std::shared_ptr<void> MostrarEsperaCarga();
 
 // Takes the result of the job in hand, waiting for it when it is still running: a wait that
 // lasts past kEsperaSemAmpulheta is shown (MostrarEsperaCarga) until it ends; a shorter one
-// shows nothing.
+// shows nothing. Not for the inside of another wait of the interface (DentroDaEsperaInterface):
+// the thread would block there until the job ended, with the window frozen and its close
+// unheard.
 template <class T>
 T PegarMostrandoEspera(TTrabalho<T>& trabalho) {
     std::shared_ptr<void> sinal;
@@ -557,9 +559,13 @@ public:
     // Loads from the server; when no page got an answer and nothing is in memory yet, from the
     // copy file instead (erro then cleared). On failure the list stays as it was. The pages
     // come on a worker while this thread waits, so that a wait past kEsperaSemAmpulheta can be
-    // shown (PegarMostrandoEspera).
+    // shown (PegarMostrandoEspera). Inside another wait of the interface nothing waits: the
+    // first page is asked here, where it fails at once without going out, as every request
+    // sent there does.
     bool CarregarOuCopia(std::string& erro) {
         ConferirEmpresa();
+        if (DentroDaEsperaInterface())
+            return InstalarCargaOuCopia(BuscarDoServidor(FEmpresa), erro);
         TTrabalho<TCarga> busca([empresa = FEmpresa, arena = TomarArenaLivre(),
                                  livres = TomarRegistrosLivres()](std::stop_token parar) mutable {
             DefinirParadaDoFioAtual(parar);
@@ -583,7 +589,8 @@ public:
     // A full load of the signed-in company running on a worker for this store (see
     // TCargaCadastro): waits for it - showing the wait past kEsperaSemAmpulheta - and installs
     // it as TCargaCadastro::Conferir does, ok and erro as that gave. False, waiting for nothing,
-    // when no such load is in hand.
+    // when no such load is in hand, or inside another wait of the interface (the load's end
+    // event installs it then, as it does every load no search waited for).
     bool TerminarCargaFundo(bool& ok, std::string& erro);
 
     // Filled already, or filled now from the copy file.
@@ -860,9 +867,10 @@ public:
     }
 
     // Waits for the fetch in hand (PegarMostrandoEspera) and installs it as
-    // Conferir does. False when none is in hand.
+    // Conferir does. False when none is in hand, and inside another wait of the interface,
+    // where nothing may wait: the fetch is left to its end event (Conferir).
     bool Terminar(bool& ok, std::string& erro) {
-        if (!FTrabalho.EmAndamento()) return false;
+        if (!FTrabalho.EmAndamento() || DentroDaEsperaInterface()) return false;
         Soltar();
         ok = FLoja.InstalarCargaOuCopia(cadastro::PegarMostrandoEspera(FTrabalho), erro);
         return true;

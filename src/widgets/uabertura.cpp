@@ -1,6 +1,7 @@
 #include "widgets/uabertura.h"
 
 #include "widgets/udesenho.h"
+#include "widgets/uesperarede.h"
 #include "widgets/upaleta.h"
 
 #include <QFontDatabase>
@@ -364,6 +365,11 @@ void TFormAbertura::AoTimerAbertura() {
 void TFormAbertura::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, quadro);
+}
+
+void TFormAbertura::closeEvent(QCloseEvent* evento) {
+    QWidget::closeEvent(evento);
+    FecharPrograma();
 }
 
 TFormAbertura* MostrarAbertura(int congelarEm) {

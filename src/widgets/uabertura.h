@@ -7,6 +7,10 @@
 // computed from the time elapsed, so frames are skipped, not slowed, while start-up blocks.
 //
 // "--demo-abertura=<ms>" freezes one frame of the animation: the window shows it and stays.
+//
+// It covers the screen while the program starts: the user's close of it is the close of the
+// program, whenever it comes (before the main window opens or after, within a request's wait
+// or not; see widgets/uesperarede.h).
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -112,6 +116,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    // Closing it is closing the program, at any moment of the start (FecharPrograma).
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void MontarFundo();

@@ -50,7 +50,10 @@ bool EventoDoUsuario(QEvent::Type tipo) {
 // Whether closing this window leaves no window of the program on screen that would keep it
 // running: no other visible top-level window that ends the program as it closes (the opening
 // window does not count, so its close during start-up is the user's close of the program).
+// The opening window (the splash screen) stands for the whole start: its own close is the
+// program's, also once the main window shows behind it.
 bool FechaOPrograma(const QWidget* janela) {
+    if (janela->windowType() == Qt::SplashScreen) return true;
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         if (w == janela || w->parentWidget() || !w->isVisible()) continue;
         if (!w->testAttribute(Qt::WA_QuitOnClose)) continue;
@@ -119,11 +122,15 @@ public:
         FAposFechamentos.push_back({contexto, std::move(fazer)});
     }
 
+    // The user closed the program before its event loop runs (FecharPrograma).
+    void MarcarFechamentoDoPrograma() { FFecharPrograma = true; }
+
     // A new start of the program's windows (the application object was made again; tests).
-    void Reiniciar() {
+    // manterFechamento: a program's close asked before the wait was handed down stays.
+    void Reiniciar(bool manterFechamento = false) {
         FFechar.clear();
         FReenvioPostado = false;
-        FFecharPrograma = false;
+        if (!manterFechamento) FFecharPrograma = false;
         FAposFechamentos.clear();
     }
 
@@ -219,14 +226,21 @@ private:
 // A child of the application object: it goes with it, taking itself out of the HTTP client.
 QPointer<TEsperaRede> gEspera;
 
+TEsperaRede* GarantirEspera() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return nullptr;
+    if (!gEspera) gEspera = new TEsperaRede(app);
+    return gEspera;
+}
+
 }  // namespace uesperarede
 
 void LigarEsperaRede() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
-    if (!uesperarede::gEspera) uesperarede::gEspera = new uesperarede::TEsperaRede(app);
-    uesperarede::gEspera->Reiniciar();
-    DefinirEsperaInterface(uesperarede::gEspera);
+    uesperarede::TEsperaRede* espera = uesperarede::GarantirEspera();
+    if (!espera) return;
+    // The opening window shows before the wait is handed down: its close then is kept.
+    espera->Reiniciar(/*manterFechamento=*/true);
+    DefinirEsperaInterface(espera);
 }
 
 void DesligarEsperaRede() {
@@ -246,6 +260,17 @@ bool FechamentoRetido() {
 
 bool FechamentoDoPrograma() {
     return uesperarede::gEspera && uesperarede::gEspera->FechamentoDoPrograma();
+}
+
+void FecharPrograma() {
+    // The event loop runs: it ends, as after the last window's close.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::quit();
+        return;
+    }
+    // The start still runs (no loop yet): nothing more of it goes out or opens.
+    if (uesperarede::TEsperaRede* espera = uesperarede::GarantirEspera())
+        espera->MarcarFechamentoDoPrograma();
 }
 
 bool AdiarParaDepoisDosFechamentos(QObject* contexto, std::function<void()> fazer) {

@@ -2,6 +2,7 @@
 // ends its answer.
 #include "backend_teste.h"
 #include "core/ucadastrolocal.h"
+#include "core/uclientes.h"
 #include "core/utrabalho.h"
 #include "sales/ucaixapg.h"
 #include "widgets/uabertura.h"
@@ -22,6 +23,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 
 // Everything of this file lives in its own namespace, so that files compiled together
 // never see each other's helpers.
@@ -184,6 +186,33 @@ TEST_F(EsperaRede, ARequestSentWhileAnotherWaitsFailsAtOnceWithoutGoingOut) {
     EXPECT_FALSE(SemConexao);
 }
 
+// A search that must load its store, run by a timer while another request waits, waits for
+// nothing: the load fails at once without going out, as every request sent there does, and
+// the search says so.
+TEST_F(EsperaRede, ASearchInsideAnotherWaitLoadsItsStoreWithoutWaiting) {
+    Api->Responder("GET", "/rest/v1/lenta", Resposta(200, "[]", 5000ms));
+    Api->Responder("GET", "/rest/v1/clientes", 200, R"([{"id":"c1","nome":"Ana"}])");
+    QWidget outra;  // the close below is the page's, not the program's
+    outra.show();
+    bool chamou = false;
+    bool achou = true;
+    std::string erro;
+    QTimer::singleShot(0, Pagina.get(), [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Api->ContarRequisicoes() > 0; }, 5000));
+        TClis lista;
+        bool temMais = false;
+        achou = BuscarClientes("", 0, lista, temMais, erro);
+        chamou = true;
+        Pagina->close();  // ends the wait
+    });
+    const TRespostaHttp lenta = ChamarApi("GET", "/rest/v1/lenta");
+    ASSERT_TRUE(chamou);
+    EXPECT_TRUE(RequisicaoCancelada(lenta)) << lenta.Erro;
+    EXPECT_FALSE(achou);
+    EXPECT_NE(erro.find("Requisição não enviada"), std::string::npos) << erro;
+    EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 0u);
+}
+
 // An object released by a timer while its own request waits goes only once the code that
 // waited returned: the caller finds itself whole.
 TEST_F(EsperaRede, AnObjectReleasedDuringItsWaitGoesAfterTheCallerReturned) {
@@ -244,6 +273,22 @@ TEST_F(EsperaRede, AProgramsCloseHeldForTheOpeningWindowSurvivesIt) {
     limite.start(5000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guarda.isNull(); }, 5000));
+}
+
+// Outside a wait the opening window's close is the program's too: with the event loop running
+// (the start is over, the opening still on screen), the loop ends.
+TEST_F(EsperaRede, TheOpeningWindowsCloseEndsTheRunningProgram) {
+    TFormAbertura* abertura = MostrarAbertura(0);
+    const QPointer<QWidget> guarda(abertura);
+    QTimer::singleShot(0, abertura, [abertura] { abertura->close(); });
+    // The limit only keeps a failure short.
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    limite.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    // A frozen opening stays until the program deletes it.
+    delete guarda.data();
 }
 
 }  // namespace teste_esperarede
