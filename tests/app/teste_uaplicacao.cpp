@@ -18,21 +18,29 @@
 #include "shell/upaginas.h"
 #include "shell/upopatualiza.h"
 #include "shell/uprincipal.h"
+#include "widgets/uabertura.h"
 #include "widgets/ubarrajanela.h"
 #include "widgets/ucalendario.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Everything of this file lives in its own namespace, so that files compiled together
@@ -276,6 +284,239 @@ TEST_F(Aplicacao, AStartWhoseGuardCannotBeSetUpStopsWithOneAndSaysWhy) {
     std::string conteudo;
     std::getline(arquivo, conteudo);
     EXPECT_EQ(conteudo, "outro programa");
+}
+
+// ----- The program's start, in a process of its own ------------------------------------------
+//
+// The program's windows (ExecutarJanelas, what main runs after its guards) start in a child
+// process - this test program started again (fork + exec), running the disabled case below -
+// with a saved session to resume and a change waiting in the offline queue, against a
+// stand-in of its own that answers the token's renewal and then nothing more. At one moment
+// of the start the child closes a window of the program and tells the parent ('F'); it tells
+// it again once the program has ended ('T'). The program must end within a second of that
+// close: otherwise the parent kills the child and fails, so that a program that blocks or
+// lives on costs the limit, not the stand-in's.
+
+const char* const kCasoInicio = "OV_TESTE_INICIO";
+const char* const kCasaInicio = "OV_TESTE_INICIO_CASA";
+const char* const kMarcasInicio = "OV_TESTE_INICIO_MARCAS";
+
+// The child: the program's windows, closed as the case says.
+TEST(InicioDoPrograma, DISABLED_ProgramaDeTeste) {
+    const char* caso = std::getenv(kCasoInicio);
+    const char* casa = std::getenv(kCasaInicio);
+    const char* marcas = std::getenv(kMarcasInicio);
+    if (!caso || !casa || !marcas) GTEST_SKIP();
+    const std::string_view momento(caso);
+    ::setenv("HOME", casa, 1);
+    ::setenv("XDG_DATA_HOME", (std::string(casa) + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (std::string(casa) + "/.config").c_str(), 1);
+    ov::teste::GarantirAplicacao();
+    const int canal = std::atoi(marcas);
+    auto marcar = [canal](char marca) { (void)!::write(canal, &marca, 1); };
+
+    ov::teste::TServidorSimulado api;
+    // A program that hangs is the parent's to end.
+    api.LimitarEspera(std::chrono::seconds(60));
+    ::setenv("ORVALIS_API_URL", api.Endereco().c_str(), 1);
+    ::setenv("ORVALIS_SITE_URL", api.Endereco().c_str(), 1);
+    RecarregarConfiguracao();
+    const ov::teste::TRespostaSimulada calado =
+        ov::teste::Resposta(200, "[]", std::chrono::minutes(5));
+    const ov::teste::TRespostaSimulada renovado = ov::teste::Resposta(
+        200, R"({"access_token":"acesso-novo","refresh_token":"renovacao-nova"})");
+    api.ResponderPadrao(calado);
+    if (momento != "renovacao") api.Responder("POST", "/auth/v1/token", renovado);
+
+    // Closes, on the interface thread, the visible window of type J.
+    auto fechar = []<class J>(J*) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* janela = qobject_cast<J*>(w); janela && janela->isVisible()) {
+                janela->close();
+                return true;
+            }
+        return false;
+    };
+    auto fecharDepois = [fechar]<class J>(J* tipo) {
+        QMetaObject::invokeMethod(
+            qApp, [fechar, tipo] { EXPECT_TRUE(fechar(tipo)); }, Qt::QueuedConnection);
+    };
+    TFormAbertura* const abertura = nullptr;
+    TFormPrincipal* const principal = nullptr;
+    // A window of the program other than these (a tool tip, a dialog): its close is no one's
+    // but its own.
+    QWidget outra;
+    outra.setAttribute(Qt::WA_QuitOnClose, false);
+
+    if (momento == "antes") {
+        // Before the renewal: the opening window's show lets the events through once.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                EXPECT_EQ(api.ContarRequisicoes(), 0u);
+                marcar('F');
+                EXPECT_TRUE(fechar(abertura));
+            },
+            Qt::QueuedConnection);
+    } else if (momento == "renovacao") {
+        api.ResponderCom("POST", "/auth/v1/token", [&](const ov::teste::TRequisicaoRecebida&) {
+            marcar('F');
+            fecharDepois(abertura);
+            return calado;
+        });
+    } else if (momento == "entrada") {
+        // After the renewal, while the main window's first request waits.
+        api.ResponderCom("GET", "/rest/v1/empresas", [&](const ov::teste::TRequisicaoRecebida&) {
+            marcar('F');
+            fecharDepois(abertura);
+            return calado;
+        });
+    } else if (momento == "cargas") {
+        // Another window closes while the main window's first request waits, once the first
+        // round of the status polls was held for after that wait: the rest of the entry then
+        // runs inside the poll's request; it starts the stores' loads, and the main window is
+        // closed while its product list's search would wait for its store.
+        api.ResponderCom("GET", "/rest/v1/empresas", [&](const ov::teste::TRequisicaoRecebida&) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    TFormPrincipal* janela = nullptr;
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* j = qobject_cast<TFormPrincipal*>(w)) janela = j;
+                    ASSERT_NE(janela, nullptr);
+                    outra.show();
+                    QTimer* sondas = janela->TimerMenuOpcional();
+                    if (sondas && sondas->isActive())
+                        QObject::connect(sondas, &QTimer::timeout, &outra, &QWidget::close);
+                    else
+                        outra.close();
+                },
+                Qt::QueuedConnection);
+            return calado;
+        });
+        api.ResponderCom("GET", "/rest/v1/produtos", [&](const ov::teste::TRequisicaoRecebida&) {
+            marcar('F');
+            fecharDepois(principal);
+            return calado;
+        });
+    } else {
+        FAIL() << "caso desconhecido: " << momento;
+    }
+
+    // A normal start, its opening held on one frame (as --demo-abertura does) so that a slow
+    // machine still finds it there at the moment of the close.
+    TPlanoInicio plano = PlanejarInicio({});
+    ASSERT_TRUE(plano.MostrarAbertura && plano.RetomarSessao);
+    plano.MostrarAbertura = false;
+    plano.AberturasCongeladas = {0};
+    EXPECT_EQ(ExecutarJanelas(plano), 0);
+    marcar('T');
+    // A held opening stays until the program ends; this one goes on.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFormAbertura*>(w)) delete w;
+    // Closed before the renewal, the start sent nothing at all.
+    if (momento == "antes") {
+        EXPECT_EQ(api.ContarRequisicoes(), 0u);
+    }
+    ::unsetenv("ORVALIS_API_URL");
+    ::unsetenv("ORVALIS_SITE_URL");
+}
+
+// The next marker of the child, waiting at most limite: 0 at the limit, or when the child's
+// end of the channel closed (it ended).
+char LerMarca(int canal, std::chrono::milliseconds limite) {
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    for (;;) {
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               fim - std::chrono::steady_clock::now())
+                               .count();
+        if (resta <= 0) return 0;
+        pollfd p{canal, POLLIN, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(resta));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 0;
+        char marca = 0;
+        const ssize_t lidos = ::read(canal, &marca, 1);
+        if (lidos < 0 && errno == EINTR) continue;
+        return lidos == 1 ? marca : 0;
+    }
+}
+
+// Starts the child for momento over the data folders of casa; canal receives its markers.
+pid_t IniciarPrograma(const std::string& momento, const std::string& casa, int& canal) {
+    int fios[2];
+    if (::pipe2(fios, O_CLOEXEC) != 0) return -1;
+    // Everything the child needs is prepared before the fork: it only calls execve.
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view variavel(*e);
+        // It runs exactly its one case, whatever part of the program the parent is.
+        if (variavel.starts_with("GTEST_TOTAL_SHARDS=") ||
+            variavel.starts_with("GTEST_SHARD_INDEX=") ||
+            variavel.starts_with("GTEST_SHARD_STATUS_FILE=") ||
+            variavel.starts_with("GTEST_OUTPUT="))
+            continue;
+        ambiente.emplace_back(*e);
+    }
+    ambiente.push_back(std::string(kCasoInicio) + "=" + momento);
+    ambiente.push_back(std::string(kCasaInicio) + "=" + casa);
+    ambiente.push_back(std::string(kMarcasInicio) + "=" + std::to_string(fios[1]));
+    std::vector<char*> envp;
+    for (std::string& e : ambiente)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string programa = "testes_app";
+    std::string filtro = "--gtest_filter=InicioDoPrograma.DISABLED_ProgramaDeTeste";
+    std::string desativados = "--gtest_also_run_disabled_tests";
+    char* argv[] = {programa.data(), filtro.data(), desativados.data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::fcntl(fios[1], F_SETFD, 0);  // the child's end stays open across exec
+        ::execve("/proc/self/exe", argv, envp.data());
+        ::_exit(127);
+    }
+    ::close(fios[1]);
+    canal = fios[0];
+    return pid;
+}
+
+// A close at any moment of the start ends the program within a second, and the change
+// waiting in the offline queue stays for the next run: the opening window's close before the
+// token's renewal went out, while it waits, and after it (while the main window's first
+// request waits); and the main window's close while its first loads are under way, with the
+// rest of its entry run inside a status poll's request (another window closed during the
+// entry's first request held it for after that one).
+TEST_F(Aplicacao, ACloseAtAnyMomentOfTheStartEndsTheProgramWithinASecond) {
+    for (const char* momento : {"antes", "renovacao", "entrada", "cargas"}) {
+        SCOPED_TRACE(momento);
+        DefinirEmpresaId("emp-1");
+        DefinirEmpresaNome("Mercado");
+        DefinirPapelUsuario("dono");
+        DefinirTokenRenovacao("renovacao");
+        SalvarSessaoLocal("dono@loja.com", "segredo");
+        ASSERT_TRUE(EnfileirarAlteracao("produtos", "p1", "PATCH", "\"preco\":2"));
+
+        int canal = -1;
+        const pid_t pid = IniciarPrograma(momento, Home(), canal);
+        ASSERT_GT(pid, 0);
+        const char fechou = LerMarca(canal, std::chrono::seconds(60));
+        const char terminou = fechou == 'F' ? LerMarca(canal, std::chrono::seconds(1)) : 0;
+        EXPECT_EQ(fechou, 'F') << "the child ended or hung before its close";
+        EXPECT_EQ(terminou, 'T') << "the program did not end within a second of its close";
+        int estado = 0;
+        if (terminou != 'T' ||
+            !ov::teste::EsperarAte([&] { return ::waitpid(pid, &estado, WNOHANG) == pid; },
+                                   std::chrono::seconds(30))) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &estado, 0);
+        } else {
+            EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+        }
+        ::close(canal);
+        EXPECT_EQ(ContarItensFila(), 1);
+        DefinirTokenRenovacao("");
+        DefinirEmpresaId("");
+    }
 }
 
 }  // namespace teste_uaplicacao
