@@ -411,6 +411,9 @@ TEST(InicioDoPrograma, DISABLED_ProgramaDeTeste) {
     plano.AberturasCongeladas = {0};
     EXPECT_EQ(ExecutarJanelas(plano), 0);
     marcar('T');
+    // A held opening stays until the program ends; this one goes on.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFormAbertura*>(w)) delete w;
     // Closed before the renewal, the start sent nothing at all.
     if (momento == "antes") {
         EXPECT_EQ(api.ContarRequisicoes(), 0u);
