@@ -8,6 +8,7 @@
 #include "core/ubusca.h"
 #include "core/uindicebusca.h"
 #include "gerador_dados.h"
+#include "medidas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,22 +82,6 @@ void BM_CasarBuscaAproximadaPreparada(benchmark::State& estado) {
     VarrerPreparada<true>(estado);
 }
 
-// The texts of a buffer (each ended by a line break) that palavra lands in, one memmem per
-// text.
-size_t ContarTextosCom(const std::string& junto, std::string_view palavra) {
-    const char* p = junto.data();
-    const char* fim = p + junto.size();
-    size_t achados = 0;
-    while (const void* achado =
-               memmem(p, static_cast<size_t>(fim - p), palavra.data(), palavra.size())) {
-        ++achados;
-        const char* linha = static_cast<const char*>(
-            std::memchr(achado, '\n', static_cast<size_t>(fim - static_cast<const char*>(achado))));
-        p = linha ? linha + 1 : fim;
-    }
-    return achados;
-}
-
 // The floor of a plain search: one memmem scan of all the search texts, one after the other
 // in one buffer, for the query's first word (counting the texts it lands in).
 void BM_MemmemPrimeiraPalavra(benchmark::State& estado) {
@@ -112,7 +97,7 @@ void BM_MemmemPrimeiraPalavra(benchmark::State& estado) {
     size_t vez = 0, achados = 0;
     for (auto _ : estado) {
         const std::string normalizada = ov::NormalizarBusca(consultas[vez++ % consultas.size()]);
-        achados += ContarTextosCom(junto, normalizada.substr(0, normalizada.find(' ')));
+        achados += ov::bench::ContarTextosCom(junto, normalizada.substr(0, normalizada.find(' ')));
         benchmark::DoNotOptimize(achados);
     }
     estado.counters["achados/varredura"] =
@@ -177,7 +162,7 @@ void BM_PrefixoCodigo(benchmark::State& estado) {
         achados += a.size();
         simples += Segundos([&] {
             // The plain scan: each text the typed digits land in, counted.
-            benchmark::DoNotOptimize(ContarTextosCom(indice.Buffer(), consulta));
+            benchmark::DoNotOptimize(ov::bench::ContarTextosCom(indice.Buffer(), consulta));
         });
         antes += Segundos([&] {
             std::vector<size_t> s;
@@ -231,8 +216,9 @@ void BM_PrefixoComumDosCodigos(benchmark::State& estado) {
         busca += t;
         estado.SetIterationTime(t);
         achados += a.size();
-        simples +=
-            Segundos([&] { benchmark::DoNotOptimize(ContarTextosCom(indice.Buffer(), consulta)); });
+        simples += Segundos([&] {
+            benchmark::DoNotOptimize(ov::bench::ContarTextosCom(indice.Buffer(), consulta));
+        });
     }
     estado.counters["xSimples"] = simples > 0 ? busca / simples : 0;
     estado.counters["achados/busca"] =

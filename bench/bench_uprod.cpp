@@ -69,22 +69,6 @@ void PrepararCopiaEan() {
     (void)pronto;
 }
 
-// The texts of a buffer of search texts (each ended by a line break) that palavra lands in,
-// one memmem per text: the plain scan a search is held against.
-size_t ContarTextosCom(std::string_view junto, std::string_view palavra) {
-    const char* p = junto.data();
-    const char* fim = p + junto.size();
-    size_t achados = 0;
-    while (const void* achado =
-               memmem(p, static_cast<size_t>(fim - p), palavra.data(), palavra.size())) {
-        ++achados;
-        const char* linha = static_cast<const char*>(
-            std::memchr(achado, '\n', static_cast<size_t>(fim - static_cast<const char*>(achado))));
-        p = linha ? linha + 1 : fim;
-    }
-    return achados;
-}
-
 // The first word of a query, normalised.
 std::string PrimeiraPalavra(const std::string& consulta) {
     const std::string normalizada = ov::NormalizarBusca(consulta);
@@ -313,7 +297,8 @@ void BM_MemmemNaLoja(benchmark::State& estado) {
     const auto consultas = ov::bench::GerarConsultas(64);
     size_t vez = 0, achados = 0;
     for (auto _ : estado) {
-        achados += ContarTextosCom(junto, PrimeiraPalavra(consultas[vez++ % consultas.size()]));
+        achados +=
+            ov::bench::ContarTextosCom(junto, PrimeiraPalavra(consultas[vez++ % consultas.size()]));
         benchmark::DoNotOptimize(achados);
     }
     estado.counters["achados/busca"] =
@@ -377,7 +362,7 @@ void BM_CodigoEmParteTodosComecandoIgual(benchmark::State& estado) {
         const auto t0 = TRelogio::now();
         achados += loja.BuscarIndices(codigo).size();
         const auto t1 = TRelogio::now();
-        benchmark::DoNotOptimize(ContarTextosCom(loja.Indice().Buffer(), palavra));
+        benchmark::DoNotOptimize(ov::bench::ContarTextosCom(loja.Indice().Buffer(), palavra));
         const auto t2 = TRelogio::now();
         const double b = std::chrono::duration<double>(t1 - t0).count();
         const double v = std::chrono::duration<double>(t2 - t1).count();
