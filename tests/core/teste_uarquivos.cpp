@@ -3,6 +3,7 @@
 #include "ambiente.h"
 #include "arquivos_hostis.h"
 #include "limite_arquivo.h"
+#include "pasta_sem_flush.h"
 
 #include <gtest/gtest.h>
 
@@ -303,20 +304,6 @@ TEST_F(ArquivosLocais, FailedRenameRemovesTheTemporaryFileAndLeavesTheTargetAlon
     EXPECT_FALSE(fs::exists(alvo + ".tmp"));
 }
 
-// The folder's flush, failing with the given errno value, while an object of this stands.
-int gErroSincronizacao = 0;
-int SincronizacaoQueFalha(int) {
-    errno = gErroSincronizacao;
-    return -1;
-}
-struct TFlushDaPastaFalha {
-    explicit TFlushDaPastaFalha(int codigo) {
-        gErroSincronizacao = codigo;
-        DefinirSincronizacaoPasta(SincronizacaoQueFalha);
-    }
-    ~TFlushDaPastaFalha() { DefinirSincronizacaoPasta(nullptr); }
-};
-
 // The rename reaches the disk only with the folder's flush: until then a power cut can bring
 // the old file back, so a flush that fails fails the write with the writer's message (the
 // caller keeps what it wrote). A file system that cannot flush folders at all is no failure.
@@ -334,7 +321,7 @@ TEST_F(ArquivosLocais, AFolderFlushThatFailsFailsTheWrite) {
         SCOPED_TRACE(c.Nome);
         std::string erro = "resto";
         {
-            TFlushDaPastaFalha falha(c.Codigo);
+            teste::TFlushDaPastaFalha falha(c.Codigo);
             EXPECT_EQ(GravarArquivoAtomico(arquivo, c.Nome, &erro), c.Grava);
         }
         if (c.Grava)

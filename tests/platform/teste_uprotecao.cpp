@@ -3,6 +3,7 @@
 #include "platform/upastas.h"
 
 #include "ambiente.h"
+#include "pasta_sem_flush.h"
 
 #include <gtest/gtest.h>
 
@@ -199,20 +200,6 @@ TEST_F(Protecao, WithoutAPrivateFolderOfOurOwnNothingIsSealed) {
     DefinirBuscaPastaPessoal(nullptr);
 }
 
-// The folder's flush, failing with the given errno value, while an object of this stands.
-int gErroSincronizacao = 0;
-int SincronizacaoQueFalha(int) {
-    errno = gErroSincronizacao;
-    return -1;
-}
-struct TFlushDaPastaFalha {
-    explicit TFlushDaPastaFalha(int codigo) {
-        gErroSincronizacao = codigo;
-        DefinirSincronizacaoPasta(SincronizacaoQueFalha);
-    }
-    ~TFlushDaPastaFalha() { DefinirSincronizacaoPasta(nullptr); }
-};
-
 // A new key is used only once its name reached the disk: when the folder's flush fails nothing
 // is sealed, and no key stays behind to be used later unflushed (a power cut could take it and
 // leave a session sealed with it); the next use makes one again. A file system that cannot
@@ -238,7 +225,7 @@ TEST_F(Protecao, ANewKeyWhoseFolderCannotBeFlushedIsNotUsed) {
             }
             std::string protegido = "resto", aberto;
             {
-                TFlushDaPastaFalha falha(c.Codigo);
+                teste::TFlushDaPastaFalha falha(c.Codigo);
                 EXPECT_EQ(ProtegerParaUsuario("segredo", protegido), c.Sela);
             }
             EXPECT_EQ(fs::exists(chave), c.Sela);
