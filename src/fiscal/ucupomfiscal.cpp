@@ -27,13 +27,13 @@ std::string Cortar(std::string s, int largura) {
     return s;
 }
 
-// "1.234" from 1234: a dot before every group of three digits from the right.
 // The text preceded by blanks up to the width; a wider text as it is.
 std::string ADireita(const std::string& s, int largura) {
     const int folga = largura - static_cast<int>(s.size());
     return std::string(static_cast<size_t>(std::max(0, folga)), ' ') + s;
 }
 
+// "1.234" from 1234: a dot before every group of three digits from the right.
 std::string Milhares(int64_t n) {
     std::string d = std::to_string(n);
     std::string s;
@@ -337,7 +337,7 @@ std::string LinhasTotalCupom(std::string_view valor, int colunas) {
         j += ucupomfiscal::Bytes({0x1D, 0x21, 0x11});
         j += rotulo;
         j += ucupomfiscal::LF;
-        j += std::string(static_cast<size_t>(h - tamanho), ' ') + v;
+        j += ucupomfiscal::ADireita(v, h);
     } else {
         // Not even alone in double width: the line in normal width, still double height.
         j += ucupomfiscal::Bytes({0x1D, 0x21, 0x01});

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QTextBoundaryFinder>
 #include <QWheelEvent>
 
@@ -427,11 +428,7 @@ void TFolha::MontarLayout() {
         QPainter p(&rascunho);
         TMedicaoFolha medindo;
         FControles.clear();
-        struct TMedindoLayout {
-            bool& Medindo;
-            explicit TMedindoLayout(bool& m) : Medindo(m) { Medindo = true; }
-            ~TMedindoLayout() { Medindo = false; }
-        } medindoLayout(FMedindoLayout);
+        const QScopedValueRollback<bool> medindoLayout(FMedindoLayout, true);
         DesenharConteudo(p, w, h);
     }
     {
