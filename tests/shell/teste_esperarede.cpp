@@ -35,6 +35,21 @@ using namespace std::chrono_literals;
 
 const std::string kSessoes = "/rest/v1/caixa_sessoes";
 
+// Runs the program's event loop as main does: 0 when the program's close ended it, 7 when it
+// ran on (the limit only keeps a failure short).
+int ExecutarLacoDoPrograma() {
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    limite.start(5000);
+    const int fim = QCoreApplication::exec();
+    // The last window's close posts a quit of its own while the loop runs. The program ends
+    // here; the test process goes on, and that quit, delivered later, would end the next
+    // test's first modal loop (a question dialog) before it shows.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    return fim;
+}
+
 class EsperaRede : public TTesteBackend {
 protected:
     void SetUp() override {
@@ -266,12 +281,8 @@ TEST_F(EsperaRede, AProgramsCloseHeldForTheOpeningWindowSurvivesIt) {
     EXPECT_TRUE(RequisicaoCancelada(ChamarApi("GET", "/rest/v1/depois")));
     EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/depois"), 0u);
 
-    // The event loop the program runs next ends at once; the limit only keeps a failure short.
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    limite.start(5000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    // The event loop the program runs next ends at once.
+    EXPECT_EQ(ExecutarLacoDoPrograma(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guarda.isNull(); }, 5000));
 }
 
@@ -281,12 +292,7 @@ TEST_F(EsperaRede, TheOpeningWindowsCloseEndsTheRunningProgram) {
     TFormAbertura* abertura = MostrarAbertura(0);
     const QPointer<QWidget> guarda(abertura);
     QTimer::singleShot(0, abertura, [abertura] { abertura->close(); });
-    // The limit only keeps a failure short.
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    limite.start(5000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(ExecutarLacoDoPrograma(), 0);
     // A frozen opening stays until the program deletes it.
     delete guarda.data();
 }
