@@ -663,9 +663,10 @@ TRespostaHttp Transferir(const std::string& url, const std::string& metodo,
     return trabalho.Pegar();
 }
 
-TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& caminho,
-                         const std::string& corpo, const std::string& prefer, int tempoMs,
-                         const TOpcoesRequisicao& opcoes) {
+TRespostaHttp RequisitarSemMetodo(TTipoCore tipo, const std::string& metodo,
+                                  const std::string& caminho, const std::string& corpo,
+                                  const std::string& prefer, int tempoMs,
+                                  const TOpcoesRequisicao& opcoes) {
     TRespostaHttp semResposta;
     // Demo mode never reaches a backend, whichever unit asks and whatever the cache holds.
     if (EmModoDemo()) {
@@ -746,6 +747,15 @@ TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::s
     if (r.Respondeu) semResposta.StatusInesperado = r.Status;
     SemConexao.store(true);
     return usarCopia();
+}
+
+TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& caminho,
+                         const std::string& corpo, const std::string& prefer, int tempoMs,
+                         const TOpcoesRequisicao& opcoes) {
+    TRespostaHttp r =
+        RequisitarSemMetodo(tipo, metodo, caminho, corpo, prefer, tempoMs, opcoes);
+    r.Metodo = metodo;
+    return r;
 }
 
 }  // namespace
@@ -835,16 +845,57 @@ TRespostaHttp ChamarApiComRede(const std::string& metodo, const std::string& cam
     return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes);
 }
 
+std::string SentidoDoStatus(int status) {
+    std::string sentido;
+    switch (status) {
+        case 408:
+            sentido = "o servidor cansou de esperar";
+            break;
+        case 410:
+            sentido = "o endereço não existe mais";
+            break;
+        case 413:
+            sentido = "alteração grande demais para o servidor";
+            break;
+        case 429:
+            sentido = "muitas requisições seguidas";
+            break;
+        default:
+            break;
+    }
+    return std::to_string(status) + (sentido.empty() ? "" : ": " + sentido);
+}
+
+std::string RespostaNaoAceita(const TRespostaHttp& resposta) {
+    if (resposta.Respondeu) return {};
+    const int status = resposta.StatusInesperado;
+    if (status >= 500 && status <= 599)
+        return "O servidor falhou (" + std::to_string(status) + "). Tente de novo daqui a pouco.";
+    if (status != 0) return "O servidor respondeu " + SentidoDoStatus(status) + ".";
+    const std::string_view grande = kErroRespostaGrande;
+    if (resposta.Erro.rfind(grande, 0) == 0) return resposta.Erro.substr(grande.size());
+    return {};
+}
+
 bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
                       std::string& erro, std::string_view semResposta,
                       const std::string& codigoProduto) {
     if (!resposta.Respondeu) {
-        erro = semResposta.empty() ? resposta.Erro : std::string(semResposta);
+        // A server that answered what the client does not take is there: "no internet" would
+        // send the user to the cable.
+        erro = RespostaNaoAceita(resposta);
+        if (erro.empty()) erro = semResposta.empty() ? resposta.Erro : std::string(semResposta);
         return false;
     }
     if (std::find(aceitos.begin(), aceitos.end(), resposta.Status) != aceitos.end()) {
         erro.clear();
         return true;
+    }
+    // A read refused 401 (after the renewal, where the caller asked for one) changed nothing:
+    // it is the login that is no longer taken, not a right the user lacks.
+    if (resposta.Status == 401 && resposta.Metodo == "GET") {
+        erro = kEntradaVencida;
+        return false;
     }
     erro = TraduzirErroServidor(resposta.Corpo, resposta.Status, codigoProduto);
     return false;

@@ -123,6 +123,8 @@ struct TRespostaHttp {
     int StatusInesperado = 0;
     // The answer's Date header as received (empty for a cached copy or without the header).
     std::string Date;
+    // The request's method ("GET" for a read); empty for an answer no request gave.
+    std::string Metodo;
 };
 
 // One request to the REST interface (base: ObterConfiguracao().UrlApi). metodo is "GET",
@@ -153,8 +155,10 @@ TRespostaHttp ChamarApiComRede(const std::string& metodo, const std::string& cam
 
 // The one check of a reply's status. True when the request was answered with one of the
 // accepted statuses (erro cleared). Otherwise false and erro says why: without an answer,
-// semResposta when given, else the HTTP client's own text; refused, the server's message as
-// TraduzirErroServidor words it (codigoProduto names the product of a duplicate code).
+// what the server said when it did answer (RespostaNaoAceita), else semResposta when given,
+// else the HTTP client's own text; a read refused 401 (after the renewal), kEntradaVencida;
+// otherwise refused, the server's message as TraduzirErroServidor words it (codigoProduto
+// names the product of a duplicate code).
 bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
                       std::string& erro, std::string_view semResposta = {},
                       const std::string& codigoProduto = {});
@@ -162,6 +166,14 @@ bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> 
 bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos,
                       std::string& erro, std::string_view semResposta,
                       const std::function<std::string(int)>& recusa);
+// A read the backend no longer takes the login for.
+inline constexpr const char* kEntradaVencida =
+    "Sua entrada venceu. Clique em Sair e entre de novo.";
+// A status with what it means where that is plain: "429: muitas requisições seguidas".
+std::string SentidoDoStatus(int status);
+// Without an answer from a server that did answer - a status the client does not take, or a
+// body over the size limit - what it said, for the user; empty for no answer at all.
+std::string RespostaNaoAceita(const TRespostaHttp& resposta);
 // The same check where the caller has no message to give: answered with one of the accepted
 // statuses.
 bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> aceitos = {200});

@@ -414,30 +414,6 @@ std::string FecharFrase(const std::string& texto) {
     return texto + ".";
 }
 
-// A status that judged nothing, as the last error names it: with what it means where that is
-// plain and the answer has no body to show (the HTTP client keeps none of a status it does not
-// take).
-std::string StatusComSentido(int status) {
-    std::string sentido;
-    switch (status) {
-        case 408:
-            sentido = "o servidor cansou de esperar";
-            break;
-        case 410:
-            sentido = "o endereço não existe mais";
-            break;
-        case 413:
-            sentido = "alteração grande demais para o servidor";
-            break;
-        case 429:
-            sentido = "muitas requisições seguidas";
-            break;
-        default:
-            break;
-    }
-    return std::to_string(status) + (sentido.empty() ? "" : ": " + sentido);
-}
-
 // The hooks of a table, copied out so that none runs under the lock.
 TAposEnvio GanchosDe(TEstadoFila& estado, const std::string& tabela) {
     std::lock_guard<std::mutex> trava(estado.TravaGanchos);
@@ -515,7 +491,7 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
                                     (!respondeu && falhou != 0));
         if (falhaServidor || semJulgamento) {
             std::string texto =
-                semJulgamento ? "resposta inesperada do servidor (" + StatusComSentido(falhou) + ")"
+                semJulgamento ? "resposta inesperada do servidor (" + SentidoDoStatus(falhou) + ")"
                               : "o servidor falhou (" + std::to_string(falhou) + ")";
             if (!resposta.empty()) texto += ": " + LinhaDaResposta(resposta);
             definirErro(texto);

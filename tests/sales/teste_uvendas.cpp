@@ -247,17 +247,27 @@ TEST_F(Vendas, OneSaleByEncodedIdAndCompany) {
         {200, "[]", "Venda não encontrada."},
         {200, "{}", "Venda não encontrada."},
         {200, "<html>", "Venda não encontrada."},
-        {401, "{}",
-         "Sem permissão para alterar o cadastro (401). Entre com a conta do dono ou "
-         "do gerente."},
+        // A read changes nothing: a 401 the renewal did not cure is the login's end.
+        {401, "{}", "Sua entrada venceu. Clique em Sair e entre de novo."},
         {500, R"({"message":"falhou"})", "falhou"},
+        // Statuses the client does not take came from a server that is there (each case asks
+        // for a sale never read before: no kept copy stands in).
+        {410, "{}", "O servidor respondeu 410: o endereço não existe mais."},
+        {429, "{}", "O servidor respondeu 429: muitas requisições seguidas."},
+        {502, "<html>", "O servidor falhou (502). Tente de novo daqui a pouco."},
     };
     for (const auto& f : falhas) {
         Api->Responder("GET", kPedidos, f.Status, f.Corpo);
-        EXPECT_FALSE(CarregarVenda("x", venda, erro)) << f.Corpo;
-        EXPECT_EQ(erro, f.Erro) << f.Corpo;
+        const std::string id = "venda-" + std::to_string(&f - falhas);
+        EXPECT_FALSE(CarregarVenda(id, venda, erro)) << f.Status << " " << f.Corpo;
+        EXPECT_EQ(erro, f.Erro) << f.Status << " " << f.Corpo;
         EXPECT_EQ(venda.id, "") << f.Corpo;
     }
+    DefinirLimiteRespostaHttp(size_t{1} << 20);
+    Api->Responder("GET", kPedidos, 200, "[" + std::string(size_t{2} << 20, ' ') + "]");
+    EXPECT_FALSE(CarregarVenda("nova", venda, erro));
+    DefinirLimiteRespostaHttp(0);
+    EXPECT_EQ(erro, "A resposta do servidor passou de 1 MB e foi descartada.");
 }
 
 TEST_F(Vendas, AnEmptyIdIsNotFoundOutsideDemoMode) {
