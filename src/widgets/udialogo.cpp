@@ -25,6 +25,32 @@ namespace {
 
 constexpr int kLargura = 440;
 
+// A word wider than the message box (a file's path) would run past its edge: it may break after
+// its separators. The other words wrap as they always do.
+QString QuebrarPalavrasLongas(const QString& texto, const QFontMetrics& medida, int largura) {
+    constexpr QChar kQuebra(0x200B);  // zero-width space: a break that draws nothing
+    QString r;
+    qsizetype inicio = 0;
+    while (inicio <= texto.size()) {
+        qsizetype fim = texto.indexOf(QLatin1Char(' '), inicio);
+        if (fim < 0) fim = texto.size();
+        const QString palavra = texto.mid(inicio, fim - inicio);
+        if (medida.horizontalAdvance(palavra) > largura) {
+            for (const QChar c : palavra) {
+                r += c;
+                if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-') ||
+                    c == QLatin1Char('_'))
+                    r += kQuebra;
+            }
+        } else {
+            r += palavra;
+        }
+        if (fim < texto.size()) r += QLatin1Char(' ');
+        inicio = fim + 1;
+    }
+    return r;
+}
+
 // Masked fields show "*" for every character, whatever the platform's own mark is.
 class TEstiloSenha : public QProxyStyle {
 public:
@@ -78,8 +104,17 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
             CriarTextoLivre(PainelInterno, QRect(24, y, 392, 66), 16, false, CorRGB(paleta::Texto), false);
         Mensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Mensagem->setWordWrap(true);
-        Mensagem->setText(mensagem);  // a longer message is cut off: the box does not grow
-        y += 82;
+        Mensagem->setText(QuebrarPalavrasLongas(mensagem, Mensagem->fontMetrics(), 392));
+        // Three lines fit the box. A longer message (a refused change's notice names the file
+        // it was kept in) grows the box rather than lose its end, as far as the screen allows.
+        const int precisa = Mensagem->heightForWidth(Mensagem->width());
+        if (precisa > Mensagem->height()) {
+            int cabe = precisa;
+            if (const QScreen* tela = QGuiApplication::primaryScreen())
+                cabe = std::min(cabe, tela->availableGeometry().height() - 200);
+            Mensagem->resize(Mensagem->width(), std::max(Mensagem->height(), cabe));
+        }
+        y += Mensagem->height() + 16;
     }
     for (std::size_t i = 0; i < rotulos.size(); ++i) {
         QLabel* rotulo =

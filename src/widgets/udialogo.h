@@ -23,7 +23,8 @@ class TFormDialogo : public QDialog {
     Q_OBJECT
 public:
     // Field i exists for each label; it starts with valores[i] and is masked with senhas[i]
-    // when those lists reach that far. An empty message shows no message.
+    // when those lists reach that far. An empty message shows no message; the message has
+    // room for three lines, and a longer one grows the dialog (as far as the screen allows).
     TFormDialogo(const QString& titulo, const std::vector<bool>& senhas,
                  const std::vector<QString>& valores, const std::vector<QString>& rotulos,
                  const QString& legendaCancelar, const QString& legendaOk, const QString& mensagem);

@@ -1,4 +1,5 @@
 #include "widgets/udialogo.h"
+#include "widgets/ucontroles.h"
 
 #include "ambiente.h"
 #include "marca_foco_teste.h"
@@ -92,13 +93,41 @@ TEST_F(Dialogo, HeightsFollowTheContent) {
     }
 }
 
+// A message longer than its three lines (the queue's notice of a refused change names the file
+// it was kept in) is read whole: the box grows under it, every line and every character within
+// the box's width, and the buttons follow. A message that fits keeps the box as it is.
+TEST_F(Dialogo, ALongMessageIsShownWhole) {
+    const QString aviso = QStringLiteral(
+        "Uma alteração (produtos) foi recusada pelo servidor (422): o preço precisa ser maior "
+        "que zero. Ela foi guardada à parte em /home/loja/.local/share/Orvalis/"
+        "fila-3f2a9c1e-7b4d-4e8a-9f3c-2d1e5b6a7c8d.json.separadas e não será mais enviada. "
+        "Confira o cadastro e salve de novo.");
+    const QString curta = QStringLiteral("Excluir este produto?");
+    for (const QString& texto : {aviso, curta}) {
+        SCOPED_TRACE(texto.toStdString());
+        TFormDialogo d(QStringLiteral("Atenção"), {}, {}, {}, QStringLiteral("Fechar"),
+                       QStringLiteral("Entendi"), texto);
+        const QRect caixa = d.Mensagem->geometry();
+        EXPECT_EQ(caixa.topLeft(), QPoint(24, 74));
+        EXPECT_EQ(caixa.width(), 392);
+        const QRect desenhado = d.Mensagem->fontMetrics().boundingRect(
+            QRect(0, 0, caixa.width(), 100000), Qt::AlignLeft | Qt::TextWordWrap,
+            TextoDesenhado(d.Mensagem));
+        EXPECT_LE(desenhado.width(), caixa.width());
+        EXPECT_LE(desenhado.height(), caixa.height());
+        EXPECT_EQ(d.BotaoOk->y(), caixa.bottom() + 1 + 16);
+        EXPECT_EQ(d.height(), d.BotaoOk->y() + 68);
+        if (texto == curta) EXPECT_EQ(caixa.height(), 66);
+    }
+}
+
 TEST_F(Dialogo, LayoutOfFieldsAndMessage) {
-    const QString longa = QString(QStringLiteral("Uma mensagem muito comprida. ")).repeated(20);
+    const QString mensagem = QString(QStringLiteral("Uma mensagem comprida. ")).repeated(4);
     TFormDialogo d(QStringLiteral("Dados"), {false, true}, {QStringLiteral("Ana")},
                    {QStringLiteral("Nome"), QStringLiteral("Senha"), QStringLiteral("Extra")},
-                   QStringLiteral("Cancelar"), QStringLiteral("Salvar"), longa);
+                   QStringLiteral("Cancelar"), QStringLiteral("Salvar"), mensagem);
     ASSERT_EQ(d.Campos.size(), 3u);
-    EXPECT_EQ(d.Mensagem->geometry(), QRect(24, 74, 392, 66));  // cut off, never grows
+    EXPECT_EQ(d.Mensagem->geometry(), QRect(24, 74, 392, 66));  // room for three lines
     EXPECT_TRUE(d.Mensagem->wordWrap());
     EXPECT_EQ(d.Rotulos[0]->geometry(), QRect(24, 156, 392, 20));
     EXPECT_EQ(d.Rotulos[0]->text(), QStringLiteral("Nome"));
