@@ -10,6 +10,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
+#include "widgets/uesperarede.h"
 #include "widgets/ulistamod.h"
 #include "widgets/upainellateral.h"
 #include "widgets/upaleta.h"
@@ -110,6 +111,11 @@ bool TBuscaProdutos::eventFilter(QObject* objeto, QEvent* evento) {
 // --- search ------------------------------------------------------------------------------------
 
 void TBuscaProdutos::AtualizarListaProdutos(bool acrescentar) {
+    // Asked for while another request's wait runs (the sign-in's list, while the first polls
+    // wait): the search could not wait for its store's load there, and would show a failure
+    // that stays. It runs once that wait ended, as the other work held by it does.
+    if (AdiarParaDepoisDaEspera(this, [this, acrescentar] { AtualizarListaProdutos(acrescentar); }))
+        return;
     TCursorEspera ampulheta;
     TGuardaFlag paginando(FPaginando);
     // A failed search changes nothing, the offset included.

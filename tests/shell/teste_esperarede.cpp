@@ -3,9 +3,13 @@
 #include "backend_teste.h"
 #include "core/ucadastrolocal.h"
 #include "core/uclientes.h"
+#include "core/uprod.h"
 #include "core/utrabalho.h"
+#include "products/ubuscaprodutos.h"
+#include "products/upaginaprodutos.h"
 #include "sales/ucaixapg.h"
 #include "widgets/uabertura.h"
+#include "widgets/uavisotela.h"
 #include "widgets/ubarraperiodo.h"
 #include "widgets/ucalendario.h"
 #include "widgets/uesperarede.h"
@@ -226,6 +230,33 @@ TEST_F(EsperaRede, ASearchInsideAnotherWaitLoadsItsStoreWithoutWaiting) {
     EXPECT_FALSE(achou);
     EXPECT_NE(erro.find("Requisição não enviada"), std::string::npos) << erro;
     EXPECT_EQ(Api->ContarRequisicoes("GET", "/rest/v1/clientes"), 0u);
+}
+
+// The product list asked for inside another request's wait (the sign-in's list, run while the
+// first polls wait) cannot wait for its store there: it runs once that wait ended, and shows the
+// products rather than a failure that would stay until the page is searched again.
+TEST_F(EsperaRede, AProductListAskedForInsideAnotherWaitFillsOnceItEnded) {
+    CadastroProdutos().Limpar();
+    Api->Responder("GET", "/rest/v1/lenta", Resposta(200, "[]", 300ms));
+    Api->Responder("GET", "/rest/v1/produtos", 200,
+                   R"([{"id":"p1","codigo":"789","nome":"Arroz"}])");
+    QWidget janela;
+    janela.resize(1200, 700);
+    auto* produtos = new TPaginaProdutos(&janela);
+    produtos->setGeometry(210, 56, 990, 592);
+    janela.show();
+    bool pediu = false;
+    QTimer::singleShot(0, produtos, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Api->ContarRequisicoes() > 0; }, 5000));
+        produtos->AtualizarListaProdutos(false);
+        pediu = true;
+    });
+    EXPECT_TRUE(ChamarApi("GET", "/rest/v1/lenta").Respondeu);
+    ASSERT_TRUE(pediu);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return produtos->Busca().ResultadosBusca.size() == 1; }, 5000));
+    EXPECT_FALSE(produtos->Aviso()->Erro()) << produtos->Aviso()->Texto().toStdString();
+    CadastroProdutos().Limpar();
 }
 
 // An object released by a timer while its own request waits goes only once the code that
