@@ -35,7 +35,10 @@ bool ChamarAcaoSite(const std::string& metodo, const std::string& caminho, const
     if (status) *status = 0;
     const TRespostaHttp r = RequisitarSiteComRenovacao(metodo, caminho, corpo, tempoMs);
     if (!r.Respondeu) {
-        erro = textoSemResposta.empty() ? r.Erro : textoSemResposta;
+        // A server that answered what the client does not take is named, as ConferirResposta
+        // names it.
+        erro = RespostaNaoAceita(r);
+        if (erro.empty()) erro = textoSemResposta.empty() ? r.Erro : textoSemResposta;
         return false;
     }
     if (status) *status = r.Status;

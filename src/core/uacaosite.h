@@ -25,9 +25,10 @@ bool ConferirEnvelopeSite(std::string_view corpo, int status, TDocumentoJson& ob
 // Sends one site action through RequisitarSite (metodo "GET" or "POST", corpo JSON text or
 // empty) and checks its envelope. After a 401 the token is renewed and the request repeated
 // once with the same time-out; the repeat's answer is checked whatever its status. When a
-// request gets no answer, erro is textoSemResposta, or the HTTP client's own text when that is
-// empty. status, when given, receives the status of the answer that was checked (0 without
-// one).
+// request gets no answer, erro is what the server said if it did answer (RespostaNaoAceita: a
+// status the client does not take, an answer over the size limit), else textoSemResposta, or
+// the HTTP client's own text when that is empty. status, when given, receives the status of
+// the answer that was checked (0 without one).
 bool ChamarAcaoSite(const std::string& metodo, const std::string& caminho, const std::string& corpo,
                     int tempoMs, const std::string& textoSemResposta, TDocumentoJson& objeto,
                     std::string& erro, int* status = nullptr);

@@ -752,8 +752,7 @@ TRespostaHttp RequisitarSemMetodo(TTipoCore tipo, const std::string& metodo,
 TRespostaHttp Requisitar(TTipoCore tipo, const std::string& metodo, const std::string& caminho,
                          const std::string& corpo, const std::string& prefer, int tempoMs,
                          const TOpcoesRequisicao& opcoes) {
-    TRespostaHttp r =
-        RequisitarSemMetodo(tipo, metodo, caminho, corpo, prefer, tempoMs, opcoes);
+    TRespostaHttp r = RequisitarSemMetodo(tipo, metodo, caminho, corpo, prefer, tempoMs, opcoes);
     r.Metodo = metodo;
     return r;
 }
@@ -845,7 +844,10 @@ TRespostaHttp ChamarApiComRede(const std::string& metodo, const std::string& cam
     return Requisitar(TTipoCore::Api, metodo, caminho, corpo, prefer, 30000, opcoes);
 }
 
-std::string SentidoDoStatus(int status) {
+namespace {
+
+// What a status the client does not take means, where that is plain; empty otherwise.
+std::string SignificadoDoStatus(int status) {
     std::string sentido;
     switch (status) {
         case 408:
@@ -863,6 +865,13 @@ std::string SentidoDoStatus(int status) {
         default:
             break;
     }
+    return sentido;
+}
+
+}  // namespace
+
+std::string SentidoDoStatus(int status) {
+    const std::string sentido = SignificadoDoStatus(status);
     return std::to_string(status) + (sentido.empty() ? "" : ": " + sentido);
 }
 
@@ -871,7 +880,11 @@ std::string RespostaNaoAceita(const TRespostaHttp& resposta) {
     const int status = resposta.StatusInesperado;
     if (status >= 500 && status <= 599)
         return "O servidor falhou (" + std::to_string(status) + "). Tente de novo daqui a pouco.";
-    if (status != 0) return "O servidor respondeu " + SentidoDoStatus(status) + ".";
+    if (status != 0) {
+        const std::string sentido = SignificadoDoStatus(status);
+        return "O servidor respondeu " + std::to_string(status) +
+               (sentido.empty() ? "" : " (" + sentido + ")") + ".";
+    }
     const std::string_view grande = kErroRespostaGrande;
     if (resposta.Erro.rfind(grande, 0) == 0) return resposta.Erro.substr(grande.size());
     return {};

@@ -168,7 +168,7 @@ bool ConferirResposta(const TRespostaHttp& resposta, std::initializer_list<int> 
                       const std::function<std::string(int)>& recusa);
 // A read the backend no longer takes the login for.
 inline constexpr const char* kEntradaVencida =
-    "Sua entrada venceu. Clique em Sair e entre de novo.";
+    "Sua entrada venceu. Saia e entre de novo.";
 // A status with what it means where that is plain: "429: muitas requisições seguidas".
 std::string SentidoDoStatus(int status);
 // Without an answer from a server that did answer - a status the client does not take, or a

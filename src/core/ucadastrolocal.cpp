@@ -37,7 +37,7 @@ namespace ov::cadastro {
 
 std::string RecusaDaCarga(const std::string& resposta, int status) {
     if (status == 401)
-        return "Sua entrada venceu. Clique em Sair e entre de novo para carregar o cadastro.";
+        return "Sua entrada venceu. Saia e entre de novo para carregar o cadastro.";
     return TraduzirErroServidor(resposta, status);
 }
 

@@ -100,8 +100,8 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
 
     int y = 74;
     if (!mensagem.isEmpty()) {
-        Mensagem =
-            CriarTextoLivre(PainelInterno, QRect(24, y, 392, 66), 16, false, CorRGB(paleta::Texto), false);
+        Mensagem = CriarTextoLivre(PainelInterno, QRect(24, y, 392, 66), 16, false,
+                                   CorRGB(paleta::Texto), false);
         Mensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Mensagem->setWordWrap(true);
         Mensagem->setText(QuebrarPalavrasLongas(mensagem, Mensagem->fontMetrics(), 392));
@@ -117,8 +117,8 @@ TFormDialogo::TFormDialogo(const QString& titulo, const std::vector<bool>& senha
         y += Mensagem->height() + 16;
     }
     for (std::size_t i = 0; i < rotulos.size(); ++i) {
-        QLabel* rotulo =
-            CriarTextoLivre(PainelInterno, QRect(24, y, 392, 20), 14, true, CorRGB(paleta::Texto), false);
+        QLabel* rotulo = CriarTextoLivre(PainelInterno, QRect(24, y, 392, 20), 14, true,
+                                         CorRGB(paleta::Texto), false);
         rotulo->setText(rotulos[i]);
         Rotulos.push_back(rotulo);
         QLineEdit* campo = CriarCampo(PainelInterno, 24, y + 24, 392, false);

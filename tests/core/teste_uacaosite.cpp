@@ -157,6 +157,12 @@ TEST_F(EnvelopeSite, NoAnswerGivesTheClientTextOrTheCallersOwn) {
     s = Chamar("POST", "{}", "Sem internet agora.");
     EXPECT_EQ(s.Erro, "Sem internet agora.");
 
+    // A server that answered a status the client does not take is there: it is named.
+    Site->Responder("POST", kAcao, 429, R"({"ok":false})");
+    s = Chamar("POST", "{}", "Sem internet agora.");
+    EXPECT_EQ(s.Erro, "O servidor respondeu 429 (muitas requisições seguidas).");
+    EXPECT_EQ(s.Status, 0);
+
     // Offline: no request at all, the client's own text.
     ModoSemInternet = true;
     Site->EsquecerRequisicoes();

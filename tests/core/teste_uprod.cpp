@@ -197,7 +197,7 @@ TEST_F(LojaProdutos, AFailedLoadKeepsTheListItHad) {
         // permissions - the session is over.
         {"session ended",
          {{401, R"({"message":"JWT expired"})"}},
-         "Sua entrada venceu. Clique em Sair e entre de novo para carregar o cadastro."},
+         "Sua entrada venceu. Saia e entre de novo para carregar o cadastro."},
         {"not an array", {{200, R"({"a":1})"}}, "Resposta inesperada do servidor."},
         {"not JSON", {{200, "<html>"}}, "Resposta inesperada do servidor."},
         {"second page broken",

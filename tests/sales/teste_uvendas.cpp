@@ -248,12 +248,12 @@ TEST_F(Vendas, OneSaleByEncodedIdAndCompany) {
         {200, "{}", "Venda não encontrada."},
         {200, "<html>", "Venda não encontrada."},
         // A read changes nothing: a 401 the renewal did not cure is the login's end.
-        {401, "{}", "Sua entrada venceu. Clique em Sair e entre de novo."},
+        {401, "{}", "Sua entrada venceu. Saia e entre de novo."},
         {500, R"({"message":"falhou"})", "falhou"},
         // Statuses the client does not take came from a server that is there (each case asks
         // for a sale never read before: no kept copy stands in).
-        {410, "{}", "O servidor respondeu 410: o endereço não existe mais."},
-        {429, "{}", "O servidor respondeu 429: muitas requisições seguidas."},
+        {410, "{}", "O servidor respondeu 410 (o endereço não existe mais)."},
+        {429, "{}", "O servidor respondeu 429 (muitas requisições seguidas)."},
         {502, "<html>", "O servidor falhou (502). Tente de novo daqui a pouco."},
     };
     for (const auto& f : falhas) {

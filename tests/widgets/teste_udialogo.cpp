@@ -1,8 +1,8 @@
 #include "widgets/udialogo.h"
-#include "widgets/ucontroles.h"
 
 #include "ambiente.h"
 #include "marca_foco_teste.h"
+#include "widgets/ucontroles.h"
 #include "widgets/udesenho.h"
 
 #include <QApplication>
