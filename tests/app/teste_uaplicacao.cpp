@@ -47,6 +47,21 @@
 // never see each other's helpers.
 namespace teste_uaplicacao {
 
+// From a close to the program's end: well under a second (0.1-0.3 s). A sanitizer build on two
+// busy cores runs the same shutdown several times slower; the fault this guards against kept
+// the program 30 s, so a wider limit there still catches it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kFimAposFechamento{5000};
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::chrono::milliseconds kFimAposFechamento{5000};
+#else
+constexpr std::chrono::milliseconds kFimAposFechamento{1000};
+#endif
+#else
+constexpr std::chrono::milliseconds kFimAposFechamento{1000};
+#endif
+
 using namespace ov;
 
 using Aplicacao = ov::teste::TTesteComAplicacao;
@@ -480,12 +495,12 @@ pid_t IniciarPrograma(const std::string& momento, const std::string& casa, int& 
     return pid;
 }
 
-// A close at any moment of the start ends the program within a second, and the change
-// waiting in the offline queue stays for the next run: the opening window's close before the
-// token's renewal went out, while it waits, and after it (while the main window's first
-// request waits); and the main window's close while its first loads are under way, with the
-// rest of its entry run inside a status poll's request (another window closed during the
-// entry's first request held it for after that one).
+// A close at any moment of the start ends the program within a second (kFimAposFechamento),
+// and the change waiting in the offline queue stays for the next run: the opening window's
+// close before the token's renewal went out, while it waits, and after it (while the main
+// window's first request waits); and the main window's close while its first loads are under
+// way, with the rest of its entry run inside a status poll's request (another window closed
+// during the entry's first request held it for after that one).
 TEST_F(Aplicacao, ACloseAtAnyMomentOfTheStartEndsTheProgramWithinASecond) {
     for (const char* momento : {"antes", "renovacao", "entrada", "cargas"}) {
         SCOPED_TRACE(momento);
@@ -500,9 +515,13 @@ TEST_F(Aplicacao, ACloseAtAnyMomentOfTheStartEndsTheProgramWithinASecond) {
         const pid_t pid = IniciarPrograma(momento, Home(), canal);
         ASSERT_GT(pid, 0);
         const char fechou = LerMarca(canal, std::chrono::seconds(60));
-        const char terminou = fechou == 'F' ? LerMarca(canal, std::chrono::seconds(1)) : 0;
+        const auto fechamento = std::chrono::steady_clock::now();
+        const char terminou = fechou == 'F' ? LerMarca(canal, std::chrono::seconds(30)) : 0;
+        const auto demora = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - fechamento);
         EXPECT_EQ(fechou, 'F') << "the child ended or hung before its close";
-        EXPECT_EQ(terminou, 'T') << "the program did not end within a second of its close";
+        EXPECT_EQ(terminou, 'T') << "the program did not end after its close";
+        EXPECT_LE(demora, kFimAposFechamento) << "from the close to the end";
         int estado = 0;
         if (terminou != 'T' ||
             !ov::teste::EsperarAte([&] { return ::waitpid(pid, &estado, WNOHANG) == pid; },
