@@ -25,6 +25,7 @@
 #include "widgets/ucontroles.h"
 #include "widgets/ucursorespera.h"
 #include "widgets/udesenho.h"
+#include "widgets/uesperarede.h"
 #include "widgets/uinterruptor.h"
 #include "widgets/umarcar.h"
 #include "widgets/upainellateral.h"
@@ -626,6 +627,11 @@ void TFichaProduto::CarregarFicha(const TProd& produto, bool nova) {
 }
 
 void TFichaProduto::CarregarCategoriasFicha(const std::string& categoriaId) {
+    // Asked for while another request's wait runs (the sign-in's empty form, while the first
+    // polls wait): the request would fail there at once, so the list is asked for after it.
+    if (AdiarParaDepoisDaEspera(this,
+                                [this, categoriaId] { CarregarCategoriasFicha(categoriaId); }))
+        return;
     TCats lista;
     std::string erro;
     // Without a signed-in company there are no categories to ask for.

@@ -16,6 +16,7 @@
 #include "food/ureservas.h"
 #include "food/usondasfood.h"
 #include "fiscal/unotaspg.h"
+#include "products/ubuscaprodutos.h"
 #include "products/upaginaprodutos.h"
 #include "sales/ufuncionarios.h"
 #include "sales/uvendaspg.h"
@@ -573,6 +574,37 @@ TEST_F(PrincipalStatus, AnEntryStartsNothingNewWhileACloseIsHeld) {
         ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
         DesligarEsperaRede();
     }
+}
+
+// The rest of the entry can run while another request of the window waits (it is left for
+// after a close held during the entry's first request, and a poll's request may wait by then):
+// nothing of it is lost to that wait. The form's categories and the product list are asked for
+// once the wait ended, and the product page shows no failure.
+TEST_F(PrincipalStatus, TheEntrysRestRunInsideAnotherWaitRunsOnceItEnded) {
+    CadastroProdutos().Limpar();
+    LigarEsperaRede();
+    Api->Responder("GET", "/rest/v1/lenta", ov::teste::Resposta(200, "[]", 300ms));
+    Api->Responder("GET", "/rest/v1/produtos", 200,
+                   R"([{"id":"p1","codigo":"789","nome":"Arroz"}])");
+    Api->Responder("GET", "/rest/v1/categorias", 200, R"([{"id":"c1","nome":"Mercearia"}])");
+    TFormPrincipal& j = Criar();
+    bool entrou = false;
+    QTimer::singleShot(0, &j, [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Api->ContarRequisicoes("GET", "/rest/v1/lenta") > 0; }, 5000));
+        j.AoEntrar();
+        entrou = true;
+    });
+    EXPECT_TRUE(ChamarApi("GET", "/rest/v1/lenta").Respondeu);
+    ASSERT_TRUE(entrou);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return j.PaginaProdutos()->Busca().ResultadosBusca.size() == 1; }, 5000));
+    EXPECT_GT(Api->ContarRequisicoes("GET", "/rest/v1/categorias"), 0u);
+    EXPECT_FALSE(j.PaginaProdutos()->Aviso()->Erro())
+        << j.PaginaProdutos()->Aviso()->Texto().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&j] { return !j.Cargas()->EmAndamento(); }, 20000));
+    DesligarEsperaRede();
+    CadastroProdutos().Limpar();
 }
 
 // Signing in starts the loads of the three stores the pages search on workers; each is
