@@ -414,6 +414,53 @@ std::string FecharFrase(const std::string& texto) {
     return texto + ".";
 }
 
+// What the shop is told of the changes a pass set aside (separou) or could not set aside (the
+// refused ones then stay queued; the failing ones are not told). One change: its sentences. More
+// than one: the place once and a line for each, so that the notice stays short enough to read.
+std::string AvisoDasSeparadas(const std::vector<TSeparada>& separar, bool separou,
+                              const std::string& destino) {
+    std::vector<const TSeparada*> ditas;
+    for (const TSeparada& f : separar)
+        if (f.Recusada || separou) ditas.push_back(&f);
+    if (ditas.size() == 1) {
+        const TSeparada& f = *ditas.front();
+        const std::string& tabela = f.Elemento->Tabela;
+        if (f.Recusada)
+            return FecharFrase("Uma alteração (" + tabela + ") foi recusada pelo servidor " +
+                               f.Motivo) +
+                   (separou
+                        ? " Ela foi guardada à parte em " + destino + " e não será mais enviada. "
+                        : " Ela não pôde ser guardada à parte em " + destino +
+                              " e continua na fila. ");
+        return "Uma alteração (" + tabela + ") falhou no servidor (" + std::to_string(f.Status) +
+               ") em " + std::to_string(f.Vezes) +
+               " tentativas seguidas e foi guardada à parte em " + destino +
+               "; ela não será mais enviada. ";
+    }
+    if (ditas.empty()) return {};
+    std::string lista;
+    for (const TSeparada* f : ditas) {
+        std::string linha = f->Recusada
+                                ? f->Elemento->Tabela + ", recusada pelo servidor " + f->Motivo
+                                : f->Elemento->Tabela + ", que falhou no servidor (" +
+                                      std::to_string(f->Status) + ") em " +
+                                      std::to_string(f->Vezes) + " tentativas seguidas";
+        while (!linha.empty() && linha.back() == '.')
+            linha.pop_back();
+        lista += (lista.empty() ? "" : "; ") + linha;
+    }
+    const std::string quantas = std::to_string(ditas.size());
+    if (separou)
+        return FecharFrase(quantas + " alterações foram guardadas à parte em " + destino +
+                           " e não serão mais enviadas: " + lista) +
+               " ";
+    return FecharFrase(quantas +
+                       " alterações foram recusadas pelo servidor e não puderam ser "
+                       "guardadas à parte em " +
+                       destino + "; continuam na fila: " + lista) +
+           " ";
+}
+
 // The hooks of a table, copied out so that none runs under the lock.
 TAposEnvio GanchosDe(TEstadoFila& estado, const std::string& tabela) {
     std::lock_guard<std::mutex> trava(estado.TravaGanchos);
@@ -564,21 +611,9 @@ bool EnviarFilaDe(const std::string& empresa, const std::string& caminho, int& e
         std::lock_guard<std::mutex> trava(estado.Trava);
         const bool separou = !separar.empty() && SepararElementos(caminho, separar);
         const std::string destino = CaminhoSeparadas(caminho);
+        avisos += AvisoDasSeparadas(separar, separou, destino);
         for (const TSeparada& f : separar) {
             const TElementoFila& e = *f.Elemento;
-            if (f.Recusada) {
-                avisos += FecharFrase("Uma alteração (" + e.Tabela +
-                                      ") foi recusada pelo servidor " + f.Motivo) +
-                          (separou ? " Ela foi guardada à parte em " + destino +
-                                         " e não será mais enviada. "
-                                   : " Ela não pôde ser guardada à parte em " + destino +
-                                         " e continua na fila. ");
-            } else if (separou) {
-                avisos += "Uma alteração (" + e.Tabela + ") falhou no servidor (" +
-                          std::to_string(f.Status) + ") em " + std::to_string(f.Vezes) +
-                          " tentativas seguidas e foi guardada à parte em " + destino +
-                          "; ela não será mais enviada. ";
-            }
             if (!separou) continue;
             // A refused creation's record goes from the local list, since the server never
             // had it.

@@ -304,6 +304,37 @@ TEST_F(Fila, AnswersDecideWhatIsSentAndWhatIsSetAside) {
     EXPECT_EQ(ContarItensFila(), 0);
 }
 
+// Several changes refused in one pass make one notice short enough to read whole: the place
+// once, then each change with the backend's words.
+TEST_F(Fila, SeveralRefusalsInOnePassNameThePlaceOnce) {
+    const std::string separadas = CaminhoFila() + ".separadas";
+    Api->ResponderPadrao(Resposta(422, R"({"message":"preço inválido."})"));
+    Enfileirar({"produtos", "a", "PATCH", "\"x\":1"});
+    Enfileirar({"clientes", "b", "PATCH", "\"x\":2"});
+    int enviados = -1;
+    std::string avisos;
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(ContarItensFila(), 0);
+    EXPECT_EQ(avisos, "2 alterações foram guardadas à parte em " + separadas +
+                          " e não serão mais enviadas: produtos, recusada pelo servidor (422): "
+                          "preço inválido; clientes, recusada pelo servidor (422): preço "
+                          "inválido. ");
+
+    // When the disk does not take them, the notice says they stay queued.
+    fs::remove(separadas);
+    ASSERT_TRUE(fs::create_directory(separadas));
+    Enfileirar({"produtos", "c", "PATCH", "\"x\":3"});
+    Enfileirar({"produtos", "d", "PATCH", "\"x\":4"});
+    EXPECT_TRUE(Enviar(enviados, avisos));
+    EXPECT_EQ(ContarItensFila(), 2);
+    EXPECT_EQ(avisos,
+              "2 alterações foram recusadas pelo servidor e não puderam ser guardadas à "
+              "parte em " +
+                  separadas +
+                  "; continuam na fila: produtos, recusada pelo servidor (422): preço "
+                  "inválido; produtos, recusada pelo servidor (422): preço inválido. ");
+}
+
 TEST_F(Fila, ARefusedChangeTheDiskCannotSetAsideStaysQueued) {
     // Something that is no file stands where the refused changes are kept.
     ASSERT_TRUE(fs::create_directory(CaminhoFila() + ".separadas"));
