@@ -95,7 +95,8 @@ std::string ObterUltimoErroFila();
 // Forgets the sender's last problem (not a disk's message, which only a good write takes
 // away): the state a process starts with, for tests that must not see an earlier one's pass.
 void EsquecerErroEnvioFila();
-// The refusal notices collected by sender passes (each says where the change was kept), and
+// The refusal notices collected by sender passes (each says where the changes were kept; one
+// notice for all those one pass set aside), and
 // the notice of a damaged queue file moved aside; emptied by taking them.
 std::string PegarAvisosFila();
 // One "tabela|id;" per refused creation that left the queue, emptied by taking them.
