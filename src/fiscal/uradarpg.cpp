@@ -1319,7 +1319,10 @@ void TPaginaRadar::Reajustar() {
             Barra->Dispor(visivel - 38, visivel - 38);
         // Rows the bar took below its first (the dates stand 38 px tall there).
         const int linha = linhaAbas + Barra->FundoBarra() - (76 + linhaAbas + 38);
-        RotuloMensagem->setGeometry(32, 116 + linha, visivel - 64, 22);
+        // The message line ends where the cards begin: they would cover its lower part.
+        const int alturaMensagem = RotuloMensagem->fontMetrics().height();
+        RotuloMensagem->setGeometry(32, kTopoCartoesRadar + linha - alturaMensagem, visivel - 64,
+                                    alturaMensagem);
         return kTopoCartoesRadar + linha;
     };
     // The server's info line takes its room only while it has something to say; without it

@@ -543,6 +543,16 @@ TEST_F(PaginaRadar, FailedSearchShowsTheReasonAndTheEmptyStateTogether) {
     p.resize(1280, 800);
     p.Ativar();
     EXPECT_EQ(p.RotuloMensagem->text(), QStringLiteral("SEFAZ fora do ar."));
+    // The whole line shows above the cards, and below the period's pills, at every width.
+    for (const int largura : {790, 1160, 1280, 1710}) {
+        SCOPED_TRACE(largura);
+        p.resize(largura, 800);
+        const QRect linha = p.RotuloMensagem->geometry();
+        EXPECT_GE(linha.height(), p.RotuloMensagem->fontMetrics().height());
+        EXPECT_LE(linha.bottom() + 1, p.Faixa->Topo());
+        EXPECT_GE(linha.top(), p.Barra->FundoBarra());
+    }
+    p.resize(1280, 800);
     EXPECT_FALSE(p.RotuloVazio->isHidden());
     EXPECT_TRUE(p.RotuloVazio->text().startsWith(QStringLiteral("Nenhuma nota de entrada")));
     EXPECT_EQ(p.Lista->Items.Count(), 0);
