@@ -2,6 +2,7 @@
 
 #include "ambiente.h"
 #include "app/uplanoinicio.h"
+#include "caso_filho.h"
 #include "core/uaparelho.h"
 #include "core/uapi.h"
 #include "core/uatualiza.h"
@@ -461,35 +462,11 @@ char LerMarca(int canal, std::chrono::milliseconds limite) {
 pid_t IniciarPrograma(const std::string& momento, const std::string& casa, int& canal) {
     int fios[2];
     if (::pipe2(fios, O_CLOEXEC) != 0) return -1;
-    // Everything the child needs is prepared before the fork: it only calls execve.
-    std::vector<std::string> ambiente;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view variavel(*e);
-        // It runs exactly its one case, whatever part of the program the parent is.
-        if (variavel.starts_with("GTEST_TOTAL_SHARDS=") ||
-            variavel.starts_with("GTEST_SHARD_INDEX=") ||
-            variavel.starts_with("GTEST_SHARD_STATUS_FILE=") ||
-            variavel.starts_with("GTEST_OUTPUT="))
-            continue;
-        ambiente.emplace_back(*e);
-    }
-    ambiente.push_back(std::string(kCasoInicio) + "=" + momento);
-    ambiente.push_back(std::string(kCasaInicio) + "=" + casa);
-    ambiente.push_back(std::string(kMarcasInicio) + "=" + std::to_string(fios[1]));
-    std::vector<char*> envp;
-    for (std::string& e : ambiente)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string programa = "testes_app";
-    std::string filtro = "--gtest_filter=InicioDoPrograma.DISABLED_ProgramaDeTeste";
-    std::string desativados = "--gtest_also_run_disabled_tests";
-    char* argv[] = {programa.data(), filtro.data(), desativados.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::fcntl(fios[1], F_SETFD, 0);  // the child's end stays open across exec
-        ::execve("/proc/self/exe", argv, envp.data());
-        ::_exit(127);
-    }
+    const pid_t pid = ov::teste::IniciarCasoFilho(
+        "testes_app", "InicioDoPrograma.DISABLED_ProgramaDeTeste",
+        {std::string(kCasoInicio) + "=" + momento, std::string(kCasaInicio) + "=" + casa,
+         std::string(kMarcasInicio) + "=" + std::to_string(fios[1])},
+        fios[1]);
     ::close(fios[1]);
     canal = fios[0];
     return pid;

@@ -3,6 +3,7 @@
 // begins with no threads of ours) running the disabled test below, which writes in a loop
 // until it is killed.
 #include "ambiente.h"
+#include "caso_filho.h"
 #include "core/uapi.h"
 #include "core/uarquivos.h"
 #include "core/ufila.h"
@@ -39,36 +40,11 @@ std::string Corpo(int k) {
 }
 
 pid_t IniciarEscritor(const std::string& modo, const std::string& pastaDados) {
-    // Everything the child needs is prepared before the fork: it only calls execve.
-    std::vector<std::string> ambiente;
-    // The child runs exactly the one writer case: a shard or shuffle setting of the parent (CI
-    // splits each program into parts) must not filter it away.
-    for (char** e = environ; *e; ++e) {
-        const std::string_view variavel(*e);
-        if (variavel.starts_with("GTEST_TOTAL_SHARDS=") ||
-            variavel.starts_with("GTEST_SHARD_INDEX=") ||
-            variavel.starts_with("GTEST_SHARD_STATUS_FILE="))
-            continue;
-        ambiente.emplace_back(*e);
-    }
-    ambiente.push_back("OV_TESTE_ESCRITOR=" + modo);
-    ambiente.push_back("OV_TESTE_ESCRITOR_PASTA=" + pastaDados);
-    // A killed child cannot remove its own temporary folder: it goes inside ours.
-    ambiente.push_back("TMPDIR=" + pastaDados);
-    std::vector<char*> envp;
-    for (std::string& e : ambiente)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string programa = "testes_core";
-    std::string filtro = "--gtest_filter=EscritaInterrompida.DISABLED_EscritorDeTeste";
-    std::string desativados = "--gtest_also_run_disabled_tests";
-    char* argv[] = {programa.data(), filtro.data(), desativados.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execve("/proc/self/exe", argv, envp.data());
-        ::_exit(127);
-    }
-    return pid;
+    return teste::IniciarCasoFilho(
+        "testes_core", "EscritaInterrompida.DISABLED_EscritorDeTeste",
+        {"OV_TESTE_ESCRITOR=" + modo, "OV_TESTE_ESCRITOR_PASTA=" + pastaDados,
+         // A killed child cannot remove its own temporary folder: it goes inside ours.
+         "TMPDIR=" + pastaDados});
 }
 
 // The file's identity: a replaced file is a new inode.
